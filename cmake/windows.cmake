@@ -1,0 +1,55 @@
+# Windows tree: the programs, and the test programs that run under Wine.
+enable_language(RC)
+add_compile_definitions(WINVER=0x0A00 _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX)
+
+collect(WIN32_SOURCES
+  ${CMAKE_SOURCE_DIR}/common/platform/win32/*.cpp
+  ${CMAKE_SOURCE_DIR}/common/ui/win32/*.cpp)
+add_library(tolvane_win32 STATIC ${WIN32_SOURCES})
+target_link_libraries(tolvane_win32 PUBLIC tolvane_common
+  comctl32 comdlg32 shell32 ole32 oleaut32 advapi32 user32 gdi32 kernel32)
+
+set(DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "The program folder the programs go to")
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/backup/main_win32.cpp)
+  add_executable(Tolvane WIN32 backup/main_win32.cpp backup/resources/tolvane.rc)
+  target_link_libraries(Tolvane PRIVATE tolvane_backup tolvane_win32)
+  set_target_properties(Tolvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
+endif()
+
+# GoogleTest built from Debian's sources with MinGW-w64.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_compile_options(gtest PRIVATE -Wno-error)
+target_compile_options(gtest_main PRIVATE -Wno-error)
+
+add_library(tolvane_testkit STATIC ${TESTKIT_SOURCES})
+target_link_libraries(tolvane_testkit PUBLIC tolvane_common)
+
+# Contract tests against the real Win32 side.
+file(GLOB CONTRACT_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/contract/*_contract.cpp
+  ${CMAKE_SOURCE_DIR}/tests/contract/win32/*.cpp)
+if(CONTRACT_SOURCES)
+  add_executable(contract_tests ${CONTRACT_SOURCES})
+  target_link_libraries(contract_tests PRIVATE tolvane_win32 tolvane_testkit gtest_main)
+endif()
+
+# Windows-only unit tests that sit beside win32 code (foo_test.cpp in a win32/ folder).
+file(GLOB_RECURSE WIN32_TEST_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/common/platform/win32/*_test.cpp
+  ${CMAKE_SOURCE_DIR}/common/ui/win32/*_test.cpp)
+if(WIN32_TEST_SOURCES)
+  add_executable(win32_tests ${WIN32_TEST_SOURCES})
+  target_link_libraries(win32_tests PRIVATE tolvane_win32 tolvane_testkit gtest_main)
+endif()
+
+# End-to-end tests: a driver that starts the real programs and works their windows.
+file(GLOB E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+if(E2E_SOURCES)
+  add_executable(e2e_tests ${E2E_SOURCES})
+  target_link_libraries(e2e_tests PRIVATE tolvane_win32 gtest_main)
+endif()

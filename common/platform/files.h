@@ -1,0 +1,74 @@
+#pragma once
+// Files and folders, shaped like the kernel32 calls the program makes. Paths are ANSI
+// text and are compared by Windows without regard to letter case. Every call opens
+// and closes what it needs; nothing stays open between calls.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+enum : std::uint32_t {
+    kAttrReadOnly = 0x01,
+    kAttrHidden = 0x02,
+    kAttrSystem = 0x04,
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,
+    kAttrNormal = 0x80,
+};
+
+struct FindData {
+    std::string name;  // the entry's name, without its folder
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    FileTime lastWrite;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens the file for sequential reading and closes it again at once.
+    virtual long OpenForRead(const std::string& path) = 0;
+    // Reads the whole file.
+    virtual long ReadFile(const std::string& path, std::string* bytes) = 0;
+    // Creates or truncates the file and writes `bytes`; with append, adds at its end
+    // (creating it when missing).
+    virtual long WriteFile(const std::string& path, const std::string& bytes, bool append) = 0;
+    // CopyFileA: the copy keeps the source's last-modified date-time and attributes.
+    virtual long CopyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    // MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
+    virtual long MoveFile(const std::string& from, const std::string& to) = 0;
+    virtual long DeleteFile(const std::string& path) = 0;
+    virtual long GetAttributes(const std::string& path, std::uint32_t* attributes) = 0;
+    virtual long SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
+    // FindFirstFileA/FindNextFileA over a pattern such as C:\x\*.* or C:\x\a.txt: every
+    // entry, hidden and system ones and a folder's "." and ".." included. A search that
+    // finds nothing answers kErrorFileNotFound (or kErrorPathNotFound) with no entries.
+    virtual long FindAll(const std::string& pattern, std::vector<FindData>* found) = 0;
+    virtual long CreateDirectory(const std::string& path) = 0;
+    virtual long RemoveDirectory(const std::string& path) = 0;
+    virtual long GetLastWriteTime(const std::string& path, FileTime* time) = 0;
+    virtual long SetLastWriteTime(const std::string& path, FileTime time) = 0;
+    virtual long GetFileSize(const std::string& path, std::uint64_t* size) = 0;
+    // GetShortPathNameA: the short form of an existing path.
+    virtual long GetShortPathName(const std::string& path, std::string* shortPath) = 0;
+    // MakeSureDirectoryPathExists of imagehlp: creates every folder named before a
+    // backslash. kErrorProcNotFound when the library or the function cannot be had.
+    virtual long MakeSureDirectoryPathExists(const std::string& path) = 0;
+};
+
+// What a plain search sees, the way Windows' Dir() filters do.
+enum class FindFilter {
+    Files,            // files without the hidden or system attribute, no folders
+    FilesAndFolders,  // the same plus folders ("." and ".." included)
+    Everything,       // hidden and system files too
+};
+
+// FindAll narrowed by the filter; the error of the search, or kErrorFileNotFound when
+// the filter leaves nothing.
+long Find(FileSystem& fs, const std::string& pattern, FindFilter filter,
+          std::vector<FindData>* found);
+
+}  // namespace platform

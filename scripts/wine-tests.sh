@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs the Windows test programs under Wine on a virtual display. Prints one line
+# "RESULT label passed failed" per program. Called by scripts/test.sh.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+logdir=${1:-$root/build/logs}
+if [ -z "${TOLVANE_IN_XVFB:-}" ]; then
+  export TOLVANE_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+. "$root/scripts/wine-env.sh"
+wine_prefix_ready
+bin="$root/build/windows"
+for exe in contract_tests win32_tests e2e_tests; do
+  [ -f "$bin/$exe.exe" ] || continue
+  log="$logdir/wine-$exe.log"
+  timeout 900 "$WINE" "$bin/$exe.exe" >"$log" 2>&1
+  rc=$?
+  p=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$log" | tail -n1 | awk '{print $4}')
+  f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$log" | tail -n1 | awk '{print $4}')
+  p=${p:-0}; f=${f:-0}
+  if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
+  echo "RESULT wine-$exe $p $f"
+done
+"$WINESERVER" -k 2>/dev/null || true
