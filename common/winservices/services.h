@@ -10,6 +10,7 @@
 // program through System::ExitProcess.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/uihooks.h"
@@ -85,6 +86,9 @@ private:
     platform::UiHooks& ui_;
     Program program_;
     std::string title_;
+    // Special folders whose lookup is under way (keeps a self-referring value from
+    // looping through its own placeholder).
+    std::vector<std::string> foldersBeingRead_;
 };
 
 // Maps a root code 1 to 6 to its predefined key; 0 for any other code.
