@@ -219,6 +219,11 @@ public:
     void AddItem(const std::string& item);
     void Clear();
     const std::vector<std::string>& Items() const { return items_; }
+    std::function<void()> Click;  // an entry was picked from the drop-down list
+    // As typed by the user.
+    void Type(const std::string& text) { SetText(text); }
+    // As the user picks entry `row` from the drop-down: the text becomes it, then Click.
+    void UserChoose(int row);
 
 private:
     std::vector<std::string> items_;
@@ -266,7 +271,9 @@ public:
     void SetChecked(int row, bool checked);
     int ListIndex() const { return listIndex_; }
     void SetListIndex(int row);  // raises Click
-    // As a user's click on a row's check box / on a row.
+    // As a user's click on a row's check box / on a row. A mouse click on a row's box
+    // is both, in that order: the mark changes (ItemCheck), then the row becomes current
+    // (Click).
     void UserToggle(int row);
     void UserSelect(int row) { SetListIndex(row); }
 
@@ -279,9 +286,11 @@ private:
         std::string text;
         bool checked = false;
     };
+    void RowsChanged(Prop prop);
     std::vector<Row> rows_;
     int listIndex_ = -1;
     int updateDepth_ = 0;
+    bool pendingUpdate_ = false;
 };
 
 // The hidden file list of one folder (hidden and system files included when asked).
@@ -300,6 +309,55 @@ public:
 
 private:
     std::vector<std::string> files_;
+};
+
+// The drive list: one entry per drive, as "c: [label]" (the form gives the entries).
+// Drive is the current entry's text.
+class DriveList : public Control {
+public:
+    DriveList(Form& form, std::string name, int index = -1, Control* container = nullptr)
+        : Control(form, Kind::DriveList, std::move(name), index, container) {}
+    std::function<void()> Change;  // the current drive changed
+    void SetDrives(const std::vector<std::string>& drives);
+    int ListCount() const { return static_cast<int>(drives_.size()); }
+    const std::string& List(int row) const { return drives_.at(static_cast<size_t>(row)); }
+    int ListIndex() const { return listIndex_; }
+    // The current entry ("c: [label]"); empty when there is none.
+    std::string Drive() const;
+    // Makes current the entry of the drive letter `drive` starts with ("c", "c:", "C:\x");
+    // raises Change when the current entry changed. False when no entry has that letter.
+    bool SetDrive(const std::string& drive);
+    void UserChoose(int row);  // as the user picks an entry
+
+private:
+    std::vector<std::string> drives_;
+    int listIndex_ = -1;
+};
+
+// The folder list: a folder (Path) and its immediate sub folders, read through the
+// toolkit's file system and sorted without regard to case. A drive's root is kept as
+// "c:\", every other folder without a trailing backslash.
+class DirList : public Control {
+public:
+    DirList(Form& form, std::string name, int index = -1, Control* container = nullptr)
+        : Control(form, Kind::DirList, std::move(name), index, container) {}
+    std::function<void()> Change;  // Path changed
+    bool ShowHidden = false;       // list hidden and system folders too
+    const std::string& Path() const { return path_; }
+    // Goes to `path` and re-reads its sub folders; raises Change when the path changed.
+    void SetPath(const std::string& path);
+    void Refresh();  // re-reads the sub folders of Path
+    // The sub folders as full paths; List(-1) is Path itself.
+    int ListCount() const { return static_cast<int>(subFolders_.size()); }
+    const std::string& List(int row) const;
+    int ListIndex() const { return listIndex_; }  // the highlighted sub folder, or -1
+    void SetListIndex(int row);
+    void UserOpen(int row) { SetPath(List(row)); }  // as the user double-clicks an entry
+
+private:
+    std::string path_;
+    std::vector<std::string> subFolders_;
+    int listIndex_ = -1;
 };
 
 class ProgressBar : public Control {
