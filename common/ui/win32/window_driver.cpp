@@ -1,0 +1,304 @@
+#include "ui/win32/window_driver.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <thread>
+
+namespace driver {
+namespace {
+
+HWND H(Window w) { return reinterpret_cast<HWND>(w); }
+Window W(HWND h) { return reinterpret_cast<Window>(h); }
+
+std::string ClassOf(HWND h) {
+    char name[64] = {};
+    GetClassNameA(h, name, sizeof name);
+    return name;
+}
+
+struct EnumState {
+    DWORD processId;
+    std::vector<Window>* out;
+};
+
+BOOL CALLBACK CollectTop(HWND h, LPARAM param) {
+    auto* state = reinterpret_cast<EnumState*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid == state->processId) state->out->push_back(W(h));
+    return TRUE;
+}
+
+struct FindState {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindById(HWND h, LPARAM param) {
+    auto* state = reinterpret_cast<FindState*>(param);
+    if (GetDlgCtrlID(h) == state->id) {
+        state->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+Program::Program(const std::string& exe, const std::string& arguments, const std::string& folder) {
+    std::string commandLine = "\"" + exe + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
+        CloseHandle(pi.hThread);
+        process_ = reinterpret_cast<platform::Handle>(pi.hProcess);
+        processId_ = pi.dwProcessId;
+    }
+}
+
+Program::~Program() {
+    if (process_ == 0) return;
+    if (Running()) Kill();
+    CloseHandle(reinterpret_cast<HANDLE>(process_));
+}
+
+bool Program::Running() const {
+    DWORD code = 0;
+    return process_ != 0 && GetExitCodeProcess(reinterpret_cast<HANDLE>(process_), &code) &&
+           code == STILL_ACTIVE;
+}
+
+std::optional<std::uint32_t> Program::WaitForExit(int milliseconds) {
+    if (process_ == 0) return std::nullopt;
+    if (WaitForSingleObject(reinterpret_cast<HANDLE>(process_), static_cast<DWORD>(milliseconds)) !=
+        WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(reinterpret_cast<HANDLE>(process_), &code);
+    return code;
+}
+
+void Program::Kill() {
+    if (process_ == 0) return;
+    TerminateProcess(reinterpret_cast<HANDLE>(process_), 99);
+    WaitForSingleObject(reinterpret_cast<HANDLE>(process_), 5000);
+}
+
+std::vector<Window> Program::TopWindows() const {
+    std::vector<Window> out;
+    EnumState state{processId_, &out};
+    EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&state));
+    return out;
+}
+
+Window Program::WaitForWindow(const std::string& title, int milliseconds, bool mustBeVisible) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        for (Window w : TopWindows()) {
+            if (ClassOf(H(w)) == "#32770") continue;  // message boxes are not the window
+            if (Text(w) == title && (!mustBeVisible || IsWindowVisible(H(w)))) return w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < end);
+    return 0;
+}
+
+std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int milliseconds) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        for (Window w : program.TopWindows()) {
+            HWND h = H(w);
+            if (ClassOf(h) != "#32770" || !IsWindowVisible(h)) continue;
+            MessageBoxView view;
+            view.window = w;
+            view.title = Text(w);
+            for (HWND child = GetWindow(h, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                const std::string cls = ClassOf(child);
+                const int id = GetDlgCtrlID(child);
+                if (cls == "Button") {
+                    view.buttons.emplace_back(id, Text(W(child)));
+                    if (GetWindowLongA(child, GWL_STYLE) & BS_DEFPUSHBUTTON) view.defaultButton = id;
+                } else if (cls == "Static") {
+                    if (GetWindowLongA(child, GWL_STYLE) & SS_ICON) {
+                        view.hasIcon = SendMessageA(child, STM_GETICON, 0, 0) != 0;
+                    } else if (!Text(W(child)).empty()) {
+                        view.text = Text(W(child));
+                    }
+                }
+            }
+            LRESULT def = SendMessageA(h, DM_GETDEFID, 0, 0);
+            if (HIWORD(def) == DC_HASDEFID) view.defaultButton = LOWORD(def);
+            return view;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < end);
+    return std::nullopt;
+}
+
+void Answer(const MessageBoxView& box, int buttonId) {
+    HWND button = GetDlgItem(H(box.window), buttonId);
+    if (button) {
+        PostMessageA(button, BM_CLICK, 0, 0);
+    } else {
+        PostMessageA(H(box.window), WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+    }
+    // Wait until the box has gone, so the next look does not find it again.
+    for (int i = 0; i < 250 && IsWindow(H(box.window)); ++i) Sleep(20);
+}
+
+Window FindControl(Window top, int controlId) {
+    FindState state{controlId, nullptr};
+    EnumChildWindows(H(top), FindById, reinterpret_cast<LPARAM>(&state));
+    return W(state.found);
+}
+
+std::string Text(Window window) {
+    char buffer[1024] = {};
+    // WM_GETTEXT works across processes for windows of any class.
+    SendMessageTimeoutA(H(window), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    return buffer;
+}
+
+bool IsVisible(Window window) { return IsWindowVisible(H(window)) != FALSE; }
+bool IsEnabled(Window window) { return IsWindowEnabled(H(window)) != FALSE; }
+bool Exists(Window window) { return IsWindow(H(window)) != FALSE; }
+
+bool IsChecked(Window checkOrRadio) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(H(checkOrRadio), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+    return result == BST_CHECKED;
+}
+
+void Click(Window button) { PostMessageA(H(button), BM_CLICK, 0, 0); }
+
+void Close(Window top) { PostMessageA(H(top), WM_CLOSE, 0, 0); }
+
+int ListRowCount(Window listView) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(H(listView), LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<int>(result);
+}
+
+void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage) {
+    PostMessageA(H(window), callbackMessage, 1, static_cast<LPARAM>(mouseMessage));
+}
+
+void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(milliseconds)); }
+
+namespace {
+const char kSettingsKey[] = "Software\\VB and VBA Program Settings\\Tolvane";
+}
+
+std::string ThisProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+
+bool MakeFolders(const std::string& path) {
+    for (size_t i = 3; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+    }
+    DWORD attrs = GetFileAttributesA(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+    return ok && written == bytes.size();
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(f);
+    return bytes;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+void ClearSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey); }
+
+void SetSetting(const std::string& section, const std::string& key, const std::string& value) {
+    HKEY k = nullptr;
+    const std::string path = std::string(kSettingsKey) + "\\" + section;
+    if (RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &k) != ERROR_SUCCESS) return;
+    RegSetValueExA(k, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(k);
+}
+
+std::string GetSetting(const std::string& section, const std::string& key) {
+    const std::string path = std::string(kSettingsKey) + "\\" + section;
+    char buffer[2048] = {};
+    DWORD size = sizeof buffer - 1;
+    if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), key.c_str(), RRF_RT_REG_SZ, nullptr, buffer,
+                     &size) != ERROR_SUCCESS)
+        return "";
+    return buffer;
+}
+
+void ClearAutostart() {
+    HKEY k = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                      KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+        RegDeleteValueA(k, "Tolvane");
+        RegCloseKey(k);
+    }
+}
+
+std::string ShortDate(int year, int month, int day) {
+    SYSTEMTIME when{};
+    GetLocalTime(&when);
+    if (year != 0) {
+        when.wYear = static_cast<WORD>(year);
+        when.wMonth = static_cast<WORD>(month);
+        when.wDay = static_cast<WORD>(day);
+    }
+    char buffer[128] = {};
+    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, buffer, sizeof buffer);
+    return buffer;
+}
+
+void Command(Window top, int controlId) {
+    HWND control = reinterpret_cast<HWND>(FindControl(top, controlId));
+    PostMessageA(H(top), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+int TodayDay() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wDay;
+}
+
+int TodayMonth() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wMonth;
+}
+
+}  // namespace driver

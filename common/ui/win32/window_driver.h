@@ -1,0 +1,100 @@
+#pragma once
+// Drives another program's real windows from the outside, the way a user would: for
+// the end-to-end tests and the start-up benchmark. No <windows.h> here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace driver {
+
+using Window = platform::Handle;
+
+// A program started for a test; ended (by its own id) when the object goes.
+class Program {
+public:
+    // Starts `exe` with `arguments` in `folder`; check Started().
+    Program(const std::string& exe, const std::string& arguments, const std::string& folder);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return process_ != 0; }
+    std::uint32_t Id() const { return processId_; }
+    bool Running() const;
+    // Waits for the program to end; its exit code, or nothing on time-out.
+    std::optional<std::uint32_t> WaitForExit(int milliseconds);
+    void Kill();
+
+    // A top-level window of this program with that title (visible or not); 0 when none
+    // appears in time.
+    Window WaitForWindow(const std::string& title, int milliseconds, bool mustBeVisible);
+    std::vector<Window> TopWindows() const;
+
+private:
+    platform::Handle process_ = 0;
+    std::uint32_t processId_ = 0;
+};
+
+// A message box of the program as the user sees it.
+struct MessageBoxView {
+    Window window = 0;
+    std::string title;
+    std::string text;
+    std::vector<std::pair<int, std::string>> buttons;  // control id (IDOK ...) and caption
+    bool hasIcon = false;
+    int defaultButton = 0;  // the id of the default push button
+};
+
+// Waits for a message box (a dialog of class #32770) of the program.
+std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int milliseconds);
+// Presses a button of a message box by its id (1 OK, 2 Cancel, 6 Yes, 7 No).
+void Answer(const MessageBoxView& box, int buttonId);
+
+// Controls: found by the control id anywhere under the window.
+Window FindControl(Window top, int controlId);
+std::string Text(Window window);
+bool IsVisible(Window window);
+bool IsEnabled(Window window);
+bool IsChecked(Window checkOrRadio);
+void Click(Window button);             // posts BM_CLICK, returns at once
+void Close(Window top);                // posts WM_CLOSE, as the close box does
+int ListRowCount(Window listView);     // LVM_GETITEMCOUNT
+bool Exists(Window window);
+// Sends a notification-area callback message (the tray icon's mouse message) to a window.
+void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
+void Sleep(int milliseconds);
+
+// --- The test's own set-up of a program folder and the registry ---
+std::string ThisProgramFolder();                  // folder of the running test program
+bool MakeFolders(const std::string& path);        // every missing folder of the path
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+std::optional<std::string> ReadFileBytes(const std::string& path);  // nothing when missing
+bool RemoveFile(const std::string& path);
+bool CopyFileTo(const std::string& from, const std::string& to);
+// The backup program's settings key, HKCU\Software\VB and VBA Program Settings\Tolvane.
+void ClearSettings();
+void SetSetting(const std::string& section, const std::string& key, const std::string& value);
+std::string GetSetting(const std::string& section, const std::string& key);
+// HKLM\...\Run value named "Tolvane": deleted.
+void ClearAutostart();
+// A date as the user's locale writes it (short date); today's when year is 0.
+std::string ShortDate(int year = 0, int month = 0, int day = 0);
+// Posts a control's click to its window, as Windows tells a button's parent; works
+// while the window is hidden.
+void Command(Window top, int controlId);
+int TodayDay();
+int TodayMonth();
+// Waits until a condition holds (polling); false on time-out.
+template <typename F>
+bool WaitUntil(F condition, int milliseconds) {
+    for (int waited = 0;; waited += 20) {
+        if (condition()) return true;
+        if (waited >= milliseconds) return false;
+        Sleep(20);
+    }
+}
+
+}  // namespace driver

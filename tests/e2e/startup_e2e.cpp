@@ -1,0 +1,244 @@
+// End-to-end: the real Tolvane.exe under Wine, started in a program folder the test
+// prepares, its windows and message boxes worked from the outside.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ui/control.h"
+#include "ui/win32/window_driver.h"
+
+namespace {
+
+constexpr int kWait = 20000;
+const char kTitle[] = "Tolvane";
+
+std::string TolvaneExe() {
+    if (const char* fromEnv = std::getenv("TOLVANE_EXE")) return fromEnv;
+    return driver::ThisProgramFolder() + "\\dist\\Tolvane.exe";
+}
+
+class TolvaneE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = driver::ThisProgramFolder() + "\\e2e-work\\" + info->name();
+        ASSERT_TRUE(driver::MakeFolders(folder_));
+        for (const char* name : {"Backup.list", "Backup.list.tmp", "syc.ini", "Backupkey.reg",
+                                 "Uninstall.txt"})
+            driver::RemoveFile(File(name));
+        ASSERT_TRUE(driver::CopyFileTo(TolvaneExe(), File("Tolvane.exe")))
+            << "no program at " << TolvaneExe();
+        driver::ClearSettings();
+        driver::ClearAutostart();
+        // The install-location advice is tested on the host; here it stays quiet.
+        driver::SetSetting("Content", "Show2", "1");
+        driver::SetSetting("Content", "Show", "1");
+    }
+
+    void TearDown() override {
+        for (auto& program : programs_) program->Kill();
+    }
+
+    std::string File(const std::string& name) const { return folder_ + "\\" + name; }
+
+    driver::Program& Start(const std::string& arguments) {
+        programs_.push_back(std::make_unique<driver::Program>(File("Tolvane.exe"), arguments, folder_));
+        EXPECT_TRUE(programs_.back()->Started());
+        return *programs_.back();
+    }
+
+    // The main window, shown or hidden.
+    driver::Window MainWindow(driver::Program& program, bool visible) {
+        return program.WaitForWindow(kTitle, kWait, visible);
+    }
+
+    void ExitThroughButton(driver::Program& program, driver::Window main) {
+        driver::Command(main, ui::ControlId("Command1", 1));
+        ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
+    }
+
+    std::string folder_;
+    std::vector<std::unique_ptr<driver::Program>> programs_;
+};
+
+TEST_F(TolvaneE2E, EmptyCommandLineShowsTheWindowWithItsTexts) {
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    EXPECT_EQ(driver::Text(driver::FindControl(main, ui::ControlId("Label7"))), "Version: 2.2.01");
+    // No list file: the placeholder row only, restore and "Update now" disabled.
+    driver::Window list = driver::FindControl(main, ui::ControlId("List1"));
+    ASSERT_NE(list, 0u);
+    EXPECT_EQ(driver::ListRowCount(list), 1);
+    EXPECT_FALSE(driver::IsEnabled(driver::FindControl(main, ui::ControlId("Command5"))));
+    EXPECT_FALSE(driver::IsEnabled(driver::FindControl(main, ui::ControlId("Command1", 2))));
+    EXPECT_TRUE(driver::IsEnabled(driver::FindControl(main, ui::ControlId("Command1", 0))));
+    // First start: the uninstall note is written.
+    auto note = driver::ReadFileBytes(File("Uninstall.txt"));
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->rfind("To uninstall this software you will need to delete the entry Tolvane at the \r\n", 0), 0u);
+    ExitThroughButton(program, main);
+    // The placeholder list leaves no list file behind.
+    EXPECT_FALSE(driver::ReadFileBytes(File("Backup.list")).has_value());
+}
+
+TEST_F(TolvaneE2E, AnyCommandLineStartsHiddenInTheTray) {
+    for (const char* arguments : {"s", "later"}) {
+        SCOPED_TRACE(arguments);
+        driver::SetSetting("Settings", "LastDay", driver::ShortDate(2020, 1, 1));
+        driver::SetSetting("Settings", "Close", "1");
+        auto& program = Start(arguments);
+        driver::Window main = MainWindow(program, false);
+        ASSERT_NE(main, 0u);
+        driver::Sleep(500);
+        EXPECT_TRUE(program.Running());
+        EXPECT_FALSE(driver::IsVisible(main));
+        ExitThroughButton(program, main);
+    }
+}
+
+TEST_F(TolvaneE2E, QuickExitWhenTodaysBackupIsDoneAndCloseIsChosen) {
+    const std::string list = "C:\\b.txt\r\nC:\\a.txt\r\n";
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), list));
+    driver::SetSetting("Settings", "LastDay", driver::ShortDate());
+    driver::SetSetting("Settings", "Close", "1");
+    auto& program = Start("s");
+    auto code = program.WaitForExit(kWait);
+    ASSERT_TRUE(code.has_value()) << "the program did not end by itself";
+    for (driver::Window w : program.TopWindows()) EXPECT_FALSE(driver::IsVisible(w));
+    EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or(""), list);
+}
+
+TEST_F(TolvaneE2E, CloseBoxHidesAndExitRewritesTheListSorted) {
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"),
+                                       "c:\\b.txt\r\n\r\nC:\\a.txt\r\nc:\\C.txt\r\n"));
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Window list = driver::FindControl(main, ui::ControlId("List1"));
+    EXPECT_EQ(driver::ListRowCount(list), 4);  // the empty line is an empty row
+    EXPECT_TRUE(driver::IsEnabled(driver::FindControl(main, ui::ControlId("Command1", 2))));
+
+    driver::Close(main);
+    EXPECT_TRUE(driver::WaitUntil([&] { return !driver::IsVisible(main); }, kWait));
+    driver::Sleep(300);
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(driver::Exists(main));
+
+    ExitThroughButton(program, main);
+    EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or("<missing>"),
+              "C:\\a.txt\r\nc:\\b.txt\r\nc:\\C.txt\r\n");
+}
+
+TEST_F(TolvaneE2E, EmptyListFileIsLeftUntouchedAtExit) {
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), ""));
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    EXPECT_EQ(driver::ListRowCount(driver::FindControl(main, ui::ControlId("List1"))), 1);
+    ExitThroughButton(program, main);
+    EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or("<missing>"), "");
+}
+
+TEST_F(TolvaneE2E, SecondStartBringsTheFirstForwardAndEnds) {
+    auto& first = Start("later");
+    driver::Window main = MainWindow(first, false);
+    ASSERT_NE(main, 0u);
+    driver::Sleep(300);
+    ASSERT_FALSE(driver::IsVisible(main));
+    auto& second = Start("");
+    ASSERT_TRUE(second.WaitForExit(kWait).has_value()) << "the second instance kept running";
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait))
+        << "the first instance's window was not brought forward";
+    EXPECT_TRUE(first.Running());
+    ExitThroughButton(first, main);
+}
+
+class RegistryRestoreE2E : public TolvaneE2E {
+protected:
+    void DisagreeWithinTheMonth() {
+        const std::string ini = "[Last]\r\nDay=7\r\nMonth=" + std::to_string(driver::TodayMonth()) + "\r\n";
+        ASSERT_TRUE(driver::WriteFileBytes(File("syc.ini"), ini));
+        driver::SetSetting("Content", "Checkday", "6");
+    }
+    driver::MessageBoxView ExpectOffer(driver::Program& program) {
+        auto box = driver::WaitForMessageBox(program, kWait);
+        EXPECT_TRUE(box.has_value());
+        if (!box) return {};
+        EXPECT_EQ(box->title, "Tolvane");
+        EXPECT_EQ(box->text,
+                  "It appears that the Registry has changed, do you want Tolvane to restore its "
+                  "last settings?");
+        EXPECT_EQ(box->defaultButton, 6);  // Yes
+        EXPECT_TRUE(box->hasIcon);
+        return *box;
+    }
+};
+
+TEST_F(RegistryRestoreE2E, NoOfferWhenTheDaysAgree) {
+    const std::string ini = "[Last]\r\nDay=6\r\nMonth=" + std::to_string(driver::TodayMonth()) + "\r\n";
+    ASSERT_TRUE(driver::WriteFileBytes(File("syc.ini"), ini));
+    driver::SetSetting("Content", "Checkday", "6");
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    EXPECT_FALSE(driver::WaitForMessageBox(program, 300).has_value());
+    ExitThroughButton(program, main);
+}
+
+TEST_F(RegistryRestoreE2E, DecliningTheOfferGoesOn) {
+    DisagreeWithinTheMonth();
+    auto& program = Start("");
+    auto box = ExpectOffer(program);
+    ASSERT_NE(box.window, 0u);
+    driver::Answer(box, 7);  // No
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    EXPECT_EQ(driver::GetSetting("Content", "Checkday"), "6");
+    ExitThroughButton(program, main);
+}
+
+TEST_F(RegistryRestoreE2E, MissingExportIsReported) {
+    DisagreeWithinTheMonth();
+    auto& program = Start("");
+    auto box = ExpectOffer(program);
+    ASSERT_NE(box.window, 0u);
+    driver::Answer(box, 6);  // Yes
+    auto missing = driver::WaitForMessageBox(program, kWait);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->title, "Tolvane");
+    EXPECT_EQ(missing->text,
+              "The file containing the registry information is missing, " + File("Backupkey.reg"));
+    driver::Answer(*missing, 1);
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    ExitThroughButton(program, main);
+}
+
+TEST_F(RegistryRestoreE2E, AcceptingImportsTheExportThroughTheRegistryEditor) {
+    DisagreeWithinTheMonth();
+    // An export of the settings as they were after the last run.
+    const std::string reg =
+        "REGEDIT4\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane]\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane\\Content]\r\n"
+        "\"Checkday\"=\"7\"\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane\\Settings]\r\n"
+        "\"Hours\"=\"6\"\r\n\"Time\"=\"8:30\"\r\n\r\n";
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backupkey.reg"), reg));
+    auto& program = Start("");
+    auto box = ExpectOffer(program);
+    ASSERT_NE(box.window, 0u);
+    driver::Answer(box, 6);  // Yes
+    EXPECT_TRUE(driver::WaitUntil([] { return driver::GetSetting("Content", "Checkday") == "7"; }, kWait))
+        << "the registry editor did not import the export";
+    EXPECT_EQ(driver::GetSetting("Settings", "Hours"), "6");
+    EXPECT_EQ(driver::GetSetting("Settings", "Time"), "8:30");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    ExitThroughButton(program, main);
+}
+
+}  // namespace
