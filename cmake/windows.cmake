@@ -56,3 +56,10 @@ if(E2E_SOURCES)
     add_dependencies(e2e_tests Tolvane)
   endif()
 endif()
+
+# The start-up benchmark (scripts/bench-startup.sh); not part of the tests.
+add_executable(startup_bench EXCLUDE_FROM_ALL tests/bench/startup_bench.cpp)
+target_link_libraries(startup_bench PRIVATE tolvane_win32)
+if(TARGET Tolvane)
+  add_dependencies(startup_bench Tolvane)
+endif()
