@@ -9,8 +9,23 @@ if [ -z "${TOLVANE_IN_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 . "$root/scripts/wine-env.sh"
-wine_prefix_ready
 bin="$root/build/windows"
+
+# Every program must run on a clean Windows: only Windows' own DLLs may be imported.
+ok=0; bad=0
+for exe in "$bin"/*.exe "$bin"/dist/*.exe; do
+  [ -f "$exe" ] || continue
+  foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/{print tolower($3)}' |
+            grep -E 'libstdc|libgcc|libwinpthread|mingw' || true)
+  if [ -n "$foreign" ]; then
+    echo "$(basename "$exe") imports non-Windows DLLs: $foreign" >>"$logdir/wine-imports.log"
+    bad=$((bad + 1))
+  else
+    ok=$((ok + 1))
+  fi
+done
+echo "RESULT wine-imports $ok $bad"
+wine_prefix_ready
 for exe in contract_tests win32_tests e2e_tests; do
   [ -f "$bin/$exe.exe" ] || continue
   log="$logdir/wine-$exe.log"
