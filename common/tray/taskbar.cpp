@@ -1,0 +1,52 @@
+#include "tray/taskbar.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tray {
+
+clsTaskBar::clsTaskBar(ui::Toolkit& toolkit) : toolkit_(toolkit) {
+    icon_.cbSize = 88;
+    icon_.uFlags = kNifMessage | kNifIcon | kNifTip;
+}
+
+void clsTaskBar::AddIcon(platform::Handle hIcon, std::uint32_t id) {
+    icon_.uID = id;
+    icon_.hIcon = hIcon;
+    icon_.uFlags = kNifMessage | kNifIcon;
+    icon_.uCallbackMessage = TrayCallbackMessage;
+    toolkit_.ShellNotifyIcon(ui::Toolkit::kNimAdd, icon_);
+}
+
+void clsTaskBar::ChangeIcon(platform::Handle hIcon, std::uint32_t id) {
+    icon_.uID = id;
+    icon_.hIcon = hIcon;
+    icon_.uFlags = kNifIcon;
+    toolkit_.ShellNotifyIcon(ui::Toolkit::kNimModify, icon_);
+}
+
+void clsTaskBar::ChangeTip(const std::string& sNewTip, std::uint32_t id) {
+    const std::string field = sNewTip + '\0';
+    const size_t size = sizeof icon_.szTip;
+    std::memset(icon_.szTip, ' ', size);
+    std::memcpy(icon_.szTip, field.data(), std::min(field.size(), size));
+    icon_.uID = id;
+    icon_.uFlags = kNifTip;
+    toolkit_.ShellNotifyIcon(ui::Toolkit::kNimModify, icon_);
+}
+
+void clsTaskBar::DeleteIcon(std::uint32_t id) {
+    icon_.uID = id;
+    toolkit_.ShellNotifyIcon(ui::Toolkit::kNimDelete, icon_);
+}
+
+void clsTaskBar::DeleteAllIcons(int nIcons) {
+    for (int id = 1; id <= nIcons; ++id) DeleteIcon(static_cast<std::uint32_t>(id));
+}
+
+bool clsTaskBar::Exists() {
+    taskBar_.cbSize = 36;
+    return toolkit_.TaskBarExists();
+}
+
+}  // namespace tray
