@@ -3,7 +3,7 @@ find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(tolvane_testkit STATIC ${TESTKIT_SOURCES})
-target_link_libraries(tolvane_testkit PUBLIC tolvane_common)
+target_link_libraries(tolvane_testkit PUBLIC tolvane_common GTest::gtest)
 
 file(GLOB_RECURSE HOST_TEST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/common/*_test.cpp

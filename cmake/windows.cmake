@@ -27,7 +27,7 @@ target_compile_options(gtest PRIVATE -Wno-error)
 target_compile_options(gtest_main PRIVATE -Wno-error)
 
 add_library(tolvane_testkit STATIC ${TESTKIT_SOURCES})
-target_link_libraries(tolvane_testkit PUBLIC tolvane_common)
+target_link_libraries(tolvane_testkit PUBLIC tolvane_common gtest)
 
 # Contract tests against the real Win32 side.
 file(GLOB CONTRACT_SOURCES CONFIGURE_DEPENDS

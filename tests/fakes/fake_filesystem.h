@@ -1,0 +1,139 @@
+#pragma once
+// In-memory drives, folders and files with Windows' rules: names compared without
+// regard to case and kept in their case, attributes, last-write times kept by copies,
+// 8.3 short names, wildcard searches with "." and "..", files held open by another
+// program, network drives that can be unplugged, free space per drive, and writes that
+// fail on demand. One object serves as both the file system and the volumes.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/volumes.h"
+
+namespace fakes {
+
+class FakeClock;
+
+struct DriveSetup {
+    unsigned type = platform::kDriveFixed;
+    std::string fileSystem = "NTFS";
+    std::string label;
+    std::uint64_t totalBytes = 100ull << 30;
+    std::uint64_t freeBytes = 50ull << 30;
+};
+
+class FakeFileSystem : public platform::FileSystem, public platform::Volumes {
+public:
+    // New files and writes take their last-write time from the clock (a fixed time
+    // when there is none).
+    explicit FakeFileSystem(FakeClock* clock = nullptr);
+    ~FakeFileSystem() override;
+
+    // --- Drives ---
+    void AddDrive(char letter, const DriveSetup& setup = {});
+    void AddNetworkDrive(char letter, const std::string& label = "share");
+    void RemoveDrive(char letter);
+    // A removable or CD drive without its medium: the letter keeps its type, every
+    // other call answers "not ready" (21).
+    void SetMediumPresent(char letter, bool present);
+    // An unplugged network drive: its letter answers "no root folder" and every call
+    // on it fails with "path not found" until it is plugged in again; its files stay.
+    void SetConnected(char letter, bool connected);
+    void SetFreeSpace(char letter, std::uint64_t freeBytes);
+    void SetTotalSpace(char letter, std::uint64_t totalBytes);
+    // Bytes available to the caller when a quota makes them differ from the free bytes.
+    void SetAvailableToCaller(char letter, std::uint64_t bytes);
+    void SetClusterSize(char letter, std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector);
+    // When on, writes use up the drive's free bytes, and a write that does not fit
+    // fails with disk full (112), leaving the target empty (or unchanged when appending).
+    void SetTrackFreeSpace(char letter, bool track);
+    // A system without GetDiskFreeSpaceExA / without imagehlp: the calls answer 127.
+    void SetFreeSpaceExAvailable(bool available) { freeSpaceExAvailable_ = available; }
+    void SetMakeSureAvailable(bool available) { makeSureAvailable_ = available; }
+
+    // --- Content (set-up and inspection; parents are created as needed) ---
+    void AddFolder(const std::string& path, std::uint32_t extraAttributes = 0);
+    // A file with its content; time 0 takes the clock's now. Attributes default to archive.
+    void AddFile(const std::string& path, const std::string& content = "",
+                 platform::FileTime lastWrite = {}, std::uint32_t attributes = platform::kAttrArchive);
+    bool Exists(const std::string& path) const;
+    bool IsFolder(const std::string& path) const;
+    std::string Content(const std::string& path) const;  // empty when missing
+    platform::FileTime LastWrite(const std::string& path) const;
+    std::uint32_t Attributes(const std::string& path) const;  // 0 when missing
+    // Names in a folder (no "." or ".."), in the order a search gives them.
+    std::vector<std::string> List(const std::string& folder) const;
+
+    // A file held open by another program without sharing: opening, reading, writing,
+    // copying, moving and deleting it answer a sharing violation (32); searches,
+    // attributes, sizes and times still work.
+    void Lock(const std::string& path);
+    void Unlock(const std::string& path);
+
+    // The next `times` writes (creating or changing a file's content or making a
+    // folder: WriteFile, the target of CopyFile and MoveFile, CreateDirectory,
+    // MakeSureDirectoryPathExists) whose target lies at or under `pathOrDrive`
+    // ("E:" is the whole drive) fail with `error`. times < 0: until cleared.
+    void FailWrites(const std::string& pathOrDrive, long error, int times = 1);
+    void ClearFailures() { failures_.clear(); }
+
+    // --- platform::FileSystem ---
+    long OpenForRead(const std::string& path) override;
+    long ReadFile(const std::string& path, std::string* bytes) override;
+    long WriteFile(const std::string& path, const std::string& bytes, bool append) override;
+    long CopyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+    long MoveFile(const std::string& from, const std::string& to) override;
+    long DeleteFile(const std::string& path) override;
+    long GetAttributes(const std::string& path, std::uint32_t* attributes) override;
+    long SetAttributes(const std::string& path, std::uint32_t attributes) override;
+    long FindAll(const std::string& pattern, std::vector<platform::FindData>* found) override;
+    long CreateDirectory(const std::string& path) override;
+    long RemoveDirectory(const std::string& path) override;
+    long GetLastWriteTime(const std::string& path, platform::FileTime* time) override;
+    long SetLastWriteTime(const std::string& path, platform::FileTime time) override;
+    long GetFileSize(const std::string& path, std::uint64_t* size) override;
+    long GetShortPathName(const std::string& path, std::string* shortPath) override;
+    long MakeSureDirectoryPathExists(const std::string& path) override;
+
+    // --- platform::Volumes ---
+    unsigned GetDriveType(const std::string& root) override;
+    long GetDiskFreeSpaceEx(const std::string& root, platform::DiskFreeEx* out) override;
+    long GetDiskFreeSpace(const std::string& root, platform::DiskFree* out) override;
+    long GetVolumeInformation(const std::string& root, std::string* volumeName,
+                              std::string* fileSystemName) override;
+    std::uint32_t GetLogicalDrives() override;
+
+    // Windows' wildcard match of one name ("*", "?", and "*.*" taking names without a dot).
+    static bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+    struct Node;
+    struct Drive;
+
+private:
+    struct Located;  // the result of walking a path
+    struct Failure {
+        std::string prefix;  // lower case, no trailing backslash
+        long error;
+        int times;
+    };
+
+    Drive* FindDrive(char letter) const;
+    long Locate(const std::string& path, Located* where) const;
+    long LocateDrive(const std::string& path, Drive** drive) const;
+    Node* Walk(const std::string& path) const;
+    long TakeFailure(const std::string& path);
+    long Charge(Drive& drive, std::uint64_t oldSize, std::uint64_t newSize);
+    Node* MakeChild(Node& parent, const std::string& name, bool folder);
+    platform::FileTime Now() const;
+
+    FakeClock* clock_;
+    std::map<char, std::unique_ptr<Drive>> drives_;
+    std::vector<Failure> failures_;
+    bool freeSpaceExAvailable_ = true;
+    bool makeSureAvailable_ = true;
+};
+
+}  // namespace fakes
