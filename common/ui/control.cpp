@@ -34,6 +34,8 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     form_.Register(this);
 }
 
+Control::~Control() { form_.Unregister(this); }
+
 void Control::Changed(Prop prop) { form_.ControlChanged(*this, prop); }
 
 void Control::Move(int left, int top, int width, int height) {

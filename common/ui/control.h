@@ -81,7 +81,8 @@ class Control {
 public:
     // `container` is the frame the control sits in (option buttons group by container).
     Control(Form& form, Kind kind, std::string name, int index = -1, Control* container = nullptr);
-    virtual ~Control() = default;
+    // Leaves the form's list (a form's window goes first when it is still up).
+    virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 

@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/toolkit.h"
@@ -19,6 +20,7 @@ Form::Form(Toolkit& toolkit, std::string name) : toolkit_(toolkit), name_(std::m
 
 Form::~Form() {
     // A form that goes while its window is up takes the window with it; no event runs.
+    // (A form with controls has done so already, when its first control went.)
     if (loaded_) toolkit_.DestroyWindowFor(*this);
 }
 
@@ -32,6 +34,15 @@ void Form::Register(Control* control) {
                                    std::to_string(control->Id()));
     }
     controls_.push_back(control);
+}
+
+void Form::Unregister(Control* control) {
+    if (loaded_) {
+        toolkit_.DestroyWindowFor(*this);
+        MarkLoaded(false);
+        MarkVisible(false);
+    }
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
 void Form::ControlChanged(Control& control, Prop prop) {

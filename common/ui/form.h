@@ -81,6 +81,9 @@ public:
 
     // --- For the toolkit and bindings ---
     void Register(Control* control);
+    // A control is going (its destructor; controls live as long as their form). The
+    // window, when still up, goes first, while the other controls are still whole.
+    void Unregister(Control* control);
     void ControlChanged(Control& control, Prop prop);
     void MarkLoaded(bool loaded) { loaded_ = loaded; }
     void MarkVisible(bool visible, WindowState state = WindowState::Normal) {
