@@ -1,0 +1,108 @@
+#include "backup/engine/backup_list.h"
+
+#include <algorithm>
+
+#include "backup/engine/replace_file.h"
+
+namespace tolvane {
+
+std::vector<std::string> SplitListLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        std::size_t end = lf;
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(start, end - start));
+        start = lf + 1;
+    }
+    return lines;
+}
+
+long ReadListFile(platform::FileSystem& files, const std::string& path,
+                  std::vector<std::string>* lines) {
+    lines->clear();
+    std::string text;
+    const long status = files.ReadFile(path, &text);
+    if (status != platform::kErrorSuccess) return status;
+    *lines = SplitListLines(text);
+    return platform::kErrorSuccess;
+}
+
+std::string ListFileText(const std::vector<std::string>& rows, bool skipEmpty) {
+    std::string text;
+    for (const auto& row : rows) {
+        if (skipEmpty && row.empty()) continue;
+        text += row;
+        text += "\r\n";
+    }
+    return text;
+}
+
+long WriteListFile(platform::FileSystem& files, const std::string& path,
+                   const std::vector<std::string>& rows, bool skipEmpty) {
+    return ReplaceFile(files, path, ListFileText(rows, skipEmpty));
+}
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Without a trailing backslash, so a drive-root folder does not give a doubled one.
+std::string FolderBase(const std::string& programFolder) {
+    std::string base = programFolder;
+    if (!base.empty() && base.back() == '\\') base.pop_back();
+    return base;
+}
+
+}  // namespace
+
+std::string MirrorPath(const std::string& programFolder, const std::string& source) {
+    if (source.size() >= 3 && IsLetter(source[0]) && source[1] == ':' && source[2] == '\\')
+        return FolderBase(programFolder) + "\\" + source[0] + source.substr(2);
+    // A share has no drive letter; its copies go under "UNC", so the mirror tree never
+    // holds a doubled backslash.
+    if (source.size() > 2 && source[0] == '\\' && source[1] == '\\' && source[2] != '\\')
+        return FolderBase(programFolder) + "\\UNC" + source.substr(1);
+    return "";
+}
+
+std::string MirrorFolder(const std::string& programFolder, const std::string& source) {
+    const std::string mirror = MirrorPath(programFolder, source);
+    const std::size_t slash = mirror.rfind('\\');
+    if (slash == std::string::npos) return "";
+    return mirror.substr(0, slash);
+}
+
+std::string LowerPath(const std::string& path) {
+    std::string lower = path;
+    for (char& ch : lower) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 'A' && c <= 'Z') {
+            ch = static_cast<char>(c + 32);
+        } else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+            ch = static_cast<char>(c + 32);  // the accented capitals of Windows-1252
+        } else if (c == 0x8A || c == 0x8C || c == 0x8E) {
+            ch = static_cast<char>(c + 16);  // S, OE and Z with caron/ligature
+        } else if (c == 0x9F) {
+            ch = static_cast<char>(0xFF);  // Y with diaeresis
+        }
+    }
+    return lower;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && LowerPath(a) == LowerPath(b);
+}
+
+bool ContainsPath(const std::vector<std::string>& entries, const std::string& path) {
+    const std::string wanted = LowerPath(path);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const std::string& entry) { return LowerPath(entry) == wanted; });
+}
+
+}  // namespace tolvane

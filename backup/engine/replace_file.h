@@ -1,0 +1,15 @@
+#pragma once
+// Replacing a whole file so that an interruption never leaves it half written.
+#include <string>
+
+#include "platform/files.h"
+
+namespace tolvane {
+
+// Writes `bytes` to a temporary file beside `path` (path + ".tmp"), then moves it over
+// `path`. Until the move the old file stays as it was; when the write or the move fails
+// the temporary file is removed and the old file is untouched. The Win32 status of the
+// step that failed, or 0.
+long ReplaceFile(platform::FileSystem& files, const std::string& path, const std::string& bytes);
+
+}  // namespace tolvane

@@ -1,0 +1,436 @@
+#include "backup/startup/form1.h"
+
+#include "backup/engine/backup_list.h"
+#include "backup/listmgmt/put_check.h"
+#include "backup/startup/form2.h"
+#include "backup/startup/form4.h"
+#include "platform/uihooks.h"
+#include "winservices/wait_seconds.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int kHklm = 2;  // root code of HKEY_LOCAL_MACHINE
+
+}  // namespace
+
+std::string VersionText() {
+    const std::string digits = std::to_string(kVersionNumber);  // "2201"
+    return "Version: " + digits.substr(0, 1) + "." + digits.substr(1, 1) + "." + digits.substr(2);
+}
+
+Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
+    : ui::Form(app.toolkit, "Form1"),
+      Label7(*this, "Label7"),
+      Frame1(*this, "Frame1"),
+      Option1{{{*this, "Option1", 0, &Frame1},
+               {*this, "Option1", 1, &Frame1},
+               {*this, "Option1", 2, &Frame1},
+               {*this, "Option1", 3, &Frame1}}},
+      Text3(*this, "Text3", -1, &Frame1),
+      Combo1(*this, "Combo1", -1, &Frame1),
+      Text1(*this, "Text1", -1, &Frame1),
+      Label1(*this, "Label1", -1, &Frame1),
+      Label3(*this, "Label3", -1, &Frame1),
+      Text2(*this, "Text2", -1, &Frame1),
+      Check1(*this, "Check1", -1, &Frame1),
+      Check2(*this, "Check2", -1, &Frame1),
+      Check3(*this, "Check3", -1, &Frame1),
+      Check4(*this, "Check4", -1, &Frame1),
+      Check5(*this, "Check5", -1, &Frame1),
+      Check6(*this, "Check6", -1, &Frame1),
+      Check7(*this, "Check7", -1, &Frame1),
+      Command2(*this, "Command2"),
+      Command6(*this, "Command6"),
+      Command5(*this, "Command5"),
+      Command3(*this, "Command3"),
+      Command9{{{*this, "Command9", 0},
+                {*this, "Command9", 1},
+                {*this, "Command9", 2},
+                {*this, "Command9", 3}}},
+      Command1{{{*this, "Command1", 0}, {*this, "Command1", 1}, {*this, "Command1", 2}}},
+      Label4(*this, "Label4"),
+      Label5(*this, "Label5"),
+      List1(*this, "List1"),
+      Label6(*this, "Label6"),
+      Label2(*this, "Label2"),
+      Command7(*this, "Command7"),
+      Command4{{{*this, "Command4", 0}, {*this, "Command4", 1}, {*this, "Command4", 2}}},
+      List2(*this, "List2"),
+      File1(*this, "File1"),
+      CommonDialog1(*this, "CommonDialog1"),
+      Timer1(*this, "Timer1"),
+      mnuAbout("mnuAbout", "About"),
+      mnureport("mnureport", "Report"),
+      mnuupdate("mnuupdate", "Update Now"),
+      mnuShow("mnuShow", "Settings"),
+      mnuClose("mnuClose", "Exit"),
+      MnuPopUp("MnuPopUp", "Popup"),
+      app_(app),
+      form2_(form2),
+      form4_(form4),
+      trayIcon_(app.toolkit) {
+    Width = 9825;
+    Height = 6420;
+    Border = ui::BorderStyle::FixedSingle;
+    ControlBox = true;
+    MinButton = false;
+    MaxButton = false;
+    CenterOnScreen = true;
+    Icon = "TOLVANE";
+
+    Layout();
+    Wire();
+}
+
+Form1::~Form1() {
+    if (app_.toolkit.OnSessionEnd) app_.toolkit.OnSessionEnd = nullptr;
+}
+
+// Positions in twips of the client area (about 9705 x 5900), captions and first states.
+void Form1::Layout() {
+    const ui::Font regular;
+
+    Label7.Move(120, 60, 9465, 255);
+    Label7.SetAlignment(ui::Align::Center);
+    Label7.SetFont(ui::Font{regular.name, 10, true, false});
+
+    Frame1.SetCaption("Settings");
+    Frame1.Move(120, 330, 9465, 2130);
+
+    // Left column: the update modes with their fields, and the countdown.
+    Option1[0].SetCaption("Update files once a day at:");
+    Option1[0].Move(240, 570, 2535, 255);
+    Text3.MaxLength = 5;
+    Text3.SetCaption("5:00");
+    Text3.Move(2790, 540, 615, 285);
+    Combo1.Move(3465, 540, 855, 315);
+
+    Option1[2].SetCaption("Update files on first boot up of the day");
+    Option1[2].Move(240, 870, 4080, 255);
+
+    Option1[1].SetCaption("Update files every");
+    Option1[1].Move(240, 1170, 1695, 255);
+    Text1.MaxLength = 2;
+    Text1.SetCaption("3");
+    Text1.Move(1950, 1140, 375, 285);
+    Label1.SetCaption("hours");
+    Label1.Move(2400, 1185, 735, 255);
+
+    Option1[3].SetCaption("Manually update files only");
+    Option1[3].Move(240, 1470, 4080, 255);
+
+    Label3.SetCaption("Start backup after                seconds");
+    Label3.Move(240, 1815, 3375, 255);
+    Text2.MaxLength = 2;
+    Text2.SetCaption("10");
+    Text2.Move(1560, 1770, 375, 285);
+
+    for (ui::Control* field : {static_cast<ui::Control*>(&Text1), static_cast<ui::Control*>(&Text2),
+                               static_cast<ui::Control*>(&Text3), static_cast<ui::Control*>(&Combo1)})
+        field->SetColors(ui::kSysWindowText, ui::kSysWindow);
+
+    // Right column: what happens around a run, and the autostart.
+    Check1.SetCaption("Prompt me before backing up");
+    Check1.Move(4560, 570, 4875, 255);
+    Check2.SetCaption("Close Tolvane after backing up");
+    Check2.Move(4560, 825, 4875, 255);
+    Check3.SetCaption("Shut down computer after backing up");
+    Check3.Move(4560, 1080, 4875, 255);
+    Check7.SetCaption("Tolvane starts automatically");
+    Check7.Move(4560, 1335, 4875, 255);
+    Check4.SetCaption("Delete original file when deleting the backup file");
+    Check4.SetToolTipText("Do not place a check if you only want to stop backing up the file.");
+    Check4.SetEnabled(false);
+    Check4.Move(4560, 1590, 4875, 255);
+    Check5.SetCaption("Do not prompt me before deleting a file");
+    Check5.SetVisible(false);
+    Check5.Move(4800, 1845, 4635, 255);
+    Check6.SetCaption(
+        "Prompt me before backing up if the current file is older than the backup file");
+    Check6.SetToolTipText(
+        "Prevents Tolvane from backing up a file that has been replacved with an older version.");
+    Check6.Move(240, 2130, 9195, 255);
+
+    // The list's buttons; the pairs of Command9 take the places of Command5 and Command3.
+    const int rowA = 2550;
+    Command2.SetCaption("Select file to backup");
+    Command2.Move(120, rowA, 2100, 360);
+    Command6.SetCaption("Select folder to backup");
+    Command6.Move(2295, rowA, 2250, 360);
+    Command5.SetCaption("Restore a file from the list below");
+    Command5.SetEnabled(false);
+    Command5.Move(4620, rowA, 2925, 360);
+    Command3.SetCaption("Delete backup file");
+    Command3.Move(7620, rowA, 1965, 360);
+    const char* const pairCaptions[] = {"Cancel", "Continue", "Continue", "Cancel"};
+    for (int i = 0; i < 4; ++i) {
+        Command9[static_cast<size_t>(i)].SetCaption(pairCaptions[i]);
+        Command9[static_cast<size_t>(i)].SetVisible(false);
+    }
+    Command9[1].Move(7620, rowA, 945, 360);
+    Command9[0].Move(8640, rowA, 945, 360);
+    Command9[2].Move(4620, rowA, 1425, 360);
+    Command9[3].Move(6120, rowA, 1425, 360);
+
+    const int rowB = 2970;
+    Command1[0].SetCaption("Save Settings");
+    Command1[0].Move(120, rowB, 1650, 360);
+    Command1[2].SetCaption("Update now");
+    Command1[2].SetEnabled(false);
+    Command1[2].Move(1845, rowB, 1650, 360);
+
+    // The status line, the list (with "Loading" behind it) and the status panel.
+    Label4.SetColors(ui::kWhite, ui::kBlack);
+    Label4.SetBordered(true);
+    Label4.SetAlignment(ui::Align::Center);
+    Label4.SetFont(ui::Font{regular.name, 12, false, false});
+    Label4.Move(120, 3390, 9465, 345);
+
+    const int listTop = 3780, listHeight = 1200;
+    Label5.SetCaption("Loading");
+    Label5.SetAlignment(ui::Align::Center);
+    Label5.SetFont(ui::Font{regular.name, 24, true, false});
+    Label5.Move(120, listTop + 300, 9465, 600);
+    List1.SetColors(ui::kSysWindowText, ui::kPaleYellow);
+    List1.Move(120, listTop, 9465, listHeight);
+    Label6.SetVisible(false);
+    Label6.Move(120, listTop, 9465, listHeight);
+
+    Label2.SetColors(ui::kGreen, ui::kBlack);
+    Label2.SetBordered(true);
+    Label2.Move(120, 5025, 9465, 420);
+
+    const int rowC = 5505;
+    Command7.SetCaption("Create Network Shutdown");
+    Command7.Move(120, rowC, 2400, 345);
+    Command4[2].SetCaption("Report");
+    Command4[2].Move(4515, rowC, 1200, 345);
+    Command4[0].SetCaption("Hide");
+    Command4[0].Move(5805, rowC, 1200, 345);
+    Command4[1].SetCaption("Help");
+    Command4[1].Move(7095, rowC, 1200, 345);
+    Command1[1].SetCaption("Exit");
+    Command1[1].Move(8385, rowC, 1200, 345);
+
+    List2.SetVisible(false);
+    List2.Move(120, listTop, 2000, 300);
+    File1.SetVisible(false);
+    File1.ShowHidden = true;
+    File1.ShowSystem = true;
+    File1.Move(2160, listTop, 2000, 300);
+
+    Timer1.SetInterval(60000);
+
+    MnuPopUp.Items = {&mnuAbout, &mnureport, &mnuupdate, &mnuShow, &mnuClose};
+}
+
+void Form1::Wire() {
+    OnLoad = [this] { OnFormLoad(); };
+    OnActivate = [this] { OnFormActivate(); };
+    OnUnload = [this](ui::UnloadMode mode, bool& cancel) { OnFormUnload(mode, cancel); };
+
+    for (int i = 0; i < 4; ++i) Option1[static_cast<size_t>(i)].Click = [this, i] { Option1Click(i); };
+    Text1.Change = [this] { Text1Change(); };
+    Check2.Click = [this] { Check2Click(); };
+    Check3.Click = [this] { Check3Click(); };
+    Check4.Click = [this] { Check4Click(); };
+    Check7.Click = [this] { Check7Click(); };
+    for (int i = 0; i < 3; ++i) {
+        Command1[static_cast<size_t>(i)].Click = [this, i] { Command1Click(i); };
+        Command4[static_cast<size_t>(i)].Click = [this, i] { Command4Click(i); };
+    }
+
+    mnuShow.Click = [this] { Show(); };
+    mnuClose.Click = [this] { ExitProgram(); };
+    mnuAbout.Click = [this] { form4_.Show(); };
+
+    trayIcon_.Subclass.Inputs =
+        tray::BackupTrayProc(Exiting, trayIcon_.TaskBar, *this, MnuPopUp, mnuShow, mnuClose);
+    app_.toolkit.OnSessionEnd = [this] { SessionEnding(); };
+}
+
+// --- Window life ---
+
+void Form1::OnFormLoad() {
+    Label7.SetCaption(VersionText());
+    RegistryCheck(app_.services, app_.settings, app_.programFolder);
+}
+
+void Form1::OnFormActivate() {
+    Command4[0].SetFocus();
+    if (FillingList) FillingList = false;
+    // The box follows the registry; a change runs its click handler, which writes the
+    // entry again with the program's present location.
+    const bool present = app_.services.ValueExists(kHklm, kRunKey, kProductName);
+    Check7.SetValue(present ? 1 : 0);
+}
+
+void Form1::OnFormUnload(ui::UnloadMode mode, bool& cancel) {
+    if (mode == ui::UnloadMode::SessionEnd) {
+        // Windows is ending: never refuse, just keep what must be kept.
+        SessionEnding();
+        return;
+    }
+    if (!Exiting) {
+        cancel = true;
+        Hide();
+        return;
+    }
+    SetSystemIcon(false);
+    app_.toolkit.DoEvents();
+    SaveList();
+    if (ShutDownComputer) app_.services.ShutDownWindows();
+    EndProgram();
+}
+
+void Form1::ExitProgram() {
+    Exiting = true;
+    Unload();
+}
+
+void Form1::EndProgram() {
+    ended_ = true;
+    form4_.Unload();
+    form2_.Unload();
+    app_.toolkit.Quit(0);
+}
+
+void Form1::SessionEnding() {
+    SetSystemIcon(false);
+    SaveList();
+}
+
+// --- The list ---
+
+bool Form1::ListIsEmpty() const { return List1.ListCount() > 0 && List1.List(0) == kNoFilesToList; }
+
+void Form1::LoadList() {
+    const std::string path = app_.File(kBackupListName);
+    std::vector<std::string> lines;
+    if (app_.services.FileExists(path) &&
+        ReadListFile(app_.os.files, path, &lines) == platform::kErrorSuccess && !lines.empty()) {
+        // Every line up to the list's capacity becomes a row; the rest of a longer file
+        // is not loaded (and stays in the file until the next rewrite).
+        List1.BeginUpdate();
+        for (const auto& line : lines) {
+            if (List1.AddItem(line) < 0) break;
+            app_.toolkit.DoEvents();
+        }
+        List1.EndUpdate();
+        listLoaded_ = true;
+        PutCheck(true);
+        Label2.SetCaption(std::string(ActiveOption == 3
+                                          ? "This is the current list of files you have selected "
+                                            "to manually backup."
+                                          : "This is the current list of files you have selected "
+                                            "to automatically backup.") +
+                          "\rFiles that are unchecked will not be updated");
+        Command5.SetEnabled(true);
+        Command1[2].SetEnabled(true);
+    } else {
+        List1.AddItem(kNoFilesToList);
+        listLoaded_ = true;
+    }
+}
+
+void Form1::SaveList() {
+    if (!listLoaded_ || listSaved_ || ListIsEmpty()) return;
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<size_t>(List1.ListCount()));
+    for (int row = 0; row < List1.ListCount(); ++row) rows.push_back(List1.List(row));
+    WriteListFile(app_.os.files, app_.File(kBackupListName), rows, true);
+    listSaved_ = true;
+}
+
+void Form1::PutCheck(bool checked) { tolvane::PutCheck(*this, checked); }
+
+// --- Tray icon ---
+
+bool Form1::SetSystemIcon(bool on) {
+    if (!on) {
+        if (trayUp_) trayIcon_.Remove(*this);
+        trayUp_ = false;
+        return true;
+    }
+    if (trayIcon_.Install(*this, Icon, kProductName)) {
+        trayUp_ = true;
+        return true;
+    }
+    Exiting = true;
+    app_.toolkit.MessageBox("Error initializing program", platform::kMbOk, kProductName);
+    Unload();
+    return false;
+}
+
+// --- Settings controls ---
+
+void Form1::SetFieldEnabled(ui::Control& field, bool enabled) {
+    field.SetEnabled(enabled);
+    // A disabled field takes the window's background so it looks greyed.
+    field.SetColors(field.ForeColor(), enabled ? ui::kSysWindow : BackColor);
+}
+
+void Form1::Option1Click(int index) {
+    // Enabling by update mode: 0 daily at a time, 1 every N hours, 2 first boot of the
+    // day, 3 manual only.
+    SetFieldEnabled(Text1, index == 1);
+    SetFieldEnabled(Text3, index == 0);
+    SetFieldEnabled(Combo1, index == 0);
+    Check1.SetEnabled(index != 3);
+    Check2.SetEnabled(index == 0 || index == 2);
+    Check3.SetEnabled(index == 0 || index == 2);
+    if (index == 1 || index == 3) Check3.SetValue(0);
+    Label3.SetEnabled(index != 3);
+    SetFieldEnabled(Text2, index != 3);
+}
+
+void Form1::Text1Change() { Label1.SetCaption(Text1.Text() == "1" ? "hour" : "hours"); }
+
+void Form1::Check2Click() {
+    winservices::WaitSeconds(app_.services, 0);
+    if (Check2.Value() == 1) Check3.SetValue(0);
+}
+
+void Form1::Check3Click() {
+    winservices::WaitSeconds(app_.services, 0);
+    if (Check3.Value() == 1) Check2.SetValue(0);
+}
+
+void Form1::Check4Click() {
+    winservices::WaitSeconds(app_.services, 0);
+    if (Check4.Value() == 1) {
+        Check5.SetVisible(true);
+    } else {
+        Check5.SetVisible(false);
+        Check5.SetValue(0);
+    }
+}
+
+void Form1::Check7Click() {
+    winservices::WaitSeconds(app_.services, 0);
+    if (Check7.Value() == 1) {
+        // Quoted, so a program folder with a blank in its path still starts.
+        std::string folder = app_.services.ShortPath(app_.programFolder);
+        if (folder.empty()) folder = app_.programFolder;
+        app_.services.CreateKey(kRunKey, kHklm);
+        app_.services.WriteValue(kRunKey, kProductName, "\"" + folder + "\\Tolvane.exe\" s", kHklm,
+                                 platform::kRegSz);
+    } else {
+        app_.services.DeleteValue(kRunKey, kProductName, kHklm);
+    }
+}
+
+// --- Buttons ---
+
+void Form1::Command1Click(int index) {
+    Label4.SetCaption("");
+    if (index == 1) ExitProgram();
+}
+
+void Form1::Command4Click(int index) {
+    if (index == 0) Hide();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,129 @@
+#pragma once
+// The main window: the settings frame, the list of files to back up with its buttons,
+// the status lines, the one-minute timer and the tray menu; and the process state the
+// schedule works on.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "backup/startup/app_context.h"
+#include "platform/types.h"
+#include "tray/tray_icon.h"
+#include "ui/control.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+
+namespace tolvane {
+
+class Form2;
+class Form4;
+
+// The autostart entry: value "Tolvane" under this key of HKEY_LOCAL_MACHINE.
+inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+class Form1 : public ui::Form {
+public:
+    Form1(AppContext& app, Form2& form2, Form4& form4);
+    ~Form1() override;
+
+    // --- Controls, top to bottom ---
+    ui::Label Label7;
+    ui::Frame Frame1;
+    std::array<ui::OptionButton, 4> Option1;
+    ui::TextBox Text3;
+    ui::ComboBox Combo1;
+    ui::TextBox Text1;
+    ui::Label Label1;
+    ui::Label Label3;
+    ui::TextBox Text2;
+    ui::CheckBox Check1, Check2, Check3, Check4, Check5, Check6, Check7;
+    ui::CommandButton Command2, Command6, Command5, Command3;
+    std::array<ui::CommandButton, 4> Command9;
+    std::array<ui::CommandButton, 3> Command1;
+    ui::Label Label4;
+    ui::Label Label5;
+    ui::CheckList List1;
+    ui::Label Label6;
+    ui::Label Label2;
+    ui::CommandButton Command7;
+    std::array<ui::CommandButton, 3> Command4;
+    ui::ListBox List2;
+    ui::FileList File1;
+    ui::FileDialog CommonDialog1;
+    ui::Timer Timer1;
+
+    // --- The tray menu ---
+    ui::MenuItem mnuAbout, mnureport, mnuupdate, mnuShow, mnuClose;
+    ui::Menu MnuPopUp;
+
+    // --- Public flags ---
+    bool Exiting = false;           // the program is really ending
+    bool ShutDownComputer = false;  // the unload shuts Windows down
+    bool Failed = false;            // a file of the last run was not backed up
+    bool CheckFile = false;         // keep the status line through the next tick
+    bool FillingList = false;       // the program itself sets the check marks
+
+    // --- Schedule state ---
+    std::optional<int> ActiveOption;  // the update mode the timer acts on; none: no runs
+    bool SlotDone = false;
+    platform::DateTime LastRunDate;   // a calendar day (time 0:00:00)
+    double NextRunTime = 0;           // seconds since midnight; may pass 24 hours
+    std::int16_t PostponeTicks = 0;
+    bool PostponeRequested = false;
+
+    // --- Public methods ---
+    // Sets the check marks from the exclusions (see backup/listmgmt/put_check.h).
+    void PutCheck(bool checked);
+    // Puts the tray icon up (true) or takes it down (false). A failure to put it up
+    // shows "Error initializing program" and ends the program through the exit path;
+    // the answer is then false.
+    bool SetSystemIcon(bool on);
+    // The exit path: Exiting is set and the window unloaded, which saves the list and
+    // ends the program (or shuts Windows down).
+    void ExitProgram();
+    // The start-up's list load: Backup.list into List1, or the placeholder.
+    void LoadList();
+    // True once the program has ended (the caller leaves its message loop).
+    bool Ended() const { return ended_; }
+    // Windows is ending the session: the list is saved as at exit and the tray icon
+    // taken down; nothing is asked and nothing refuses.
+    void SessionEnding();
+
+    // True when List1 shows only the placeholder row.
+    bool ListIsEmpty() const;
+
+    AppContext& app() const { return app_; }
+    Form2& form2() const { return form2_; }
+    Form4& form4() const { return form4_; }
+
+private:
+    void Layout();
+    void Wire();
+    void OnFormLoad();
+    void OnFormActivate();
+    void OnFormUnload(ui::UnloadMode mode, bool& cancel);
+    void Option1Click(int index);
+    void Text1Change();
+    void Check2Click();
+    void Check3Click();
+    void Check4Click();
+    void Check7Click();
+    void Command1Click(int index);
+    void Command4Click(int index);
+    void SetFieldEnabled(ui::Control& field, bool enabled);
+    // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save.
+    void SaveList();
+    void EndProgram();
+
+    AppContext& app_;
+    Form2& form2_;
+    Form4& form4_;
+    tray::TrayIcon trayIcon_;
+    bool trayUp_ = false;      // the icon is in the notification area
+    bool listLoaded_ = false;  // the start-up filled List1 (rows or placeholder)
+    bool listSaved_ = false;   // the exit or the session end has written it
+    bool ended_ = false;
+};
+
+}  // namespace tolvane

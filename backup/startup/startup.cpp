@@ -1,0 +1,256 @@
+#include "backup/startup/startup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/uihooks.h"
+
+namespace tolvane {
+
+namespace {
+
+using platform::kMbOk;
+using platform::kMbOkCancel;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+bool SameLetterText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+bool SameDay(const platform::DateTime& a, const platform::DateTime& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+platform::DateTime DateOnly(const platform::DateTime& value) {
+    platform::DateTime date;
+    date.year = value.year;
+    date.month = value.month;
+    date.day = value.day;
+    return date;
+}
+
+double SecondsOfDay(const platform::DateTime& value) {
+    return value.hour * 3600.0 + value.minute * 60.0 + value.second;
+}
+
+}  // namespace
+
+std::string UninstallNoteText() {
+    return "To uninstall this software you will need to delete the entry Tolvane at the \r\n"
+           "Registry at the Key:\r\n"
+           "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\r\n"
+           "If you do not wish to keep the files that Tolvane has backed up for you simply "
+           "delete this folder.\r\n"
+           "To save the backup files use the uninstall in the Control Panel, or delete the "
+           "files, Tolvane.exe, Tolvane.htm, and Backup.list\r\n";
+}
+
+void WriteUninstallNote(winservices::Services& services, const std::string& programFolder) {
+    const std::string path = programFolder + "\\Uninstall.txt";
+    if (services.FileExists(path)) return;
+    services.os().files.WriteFile(path, UninstallNoteText(), false);
+}
+
+void InstallAdvice(winservices::Services& services, SettingsStore& settings,
+                   const std::string& programFolder) {
+    platform::UiHooks& ui = services.ui();
+
+    // 1. A folder directly under a drive root.
+    if (settings.Read("Content", "Show2") != "1" &&
+        std::count(programFolder.begin(), programFolder.end(), '\\') > 1) {
+        const int answer = ui.MessageBox(
+            "It is strongly recommended that Tolvane be installed to a top level folder, such "
+            "as C:\\   If you wish this message not to appear again click on Cancel.",
+            kMbOkCancel, kProductName);
+        if (answer == platform::kIdCancel) settings.Write("Content", "Show2", "1");
+    }
+
+    // 2. The drive with the most free space.
+    const std::string show = settings.Read("Content", "Show");
+    if (show == "1") return;
+    if (programFolder.size() < 2 || !IsLetter(programFolder[0]) || programFolder[1] != ':') return;
+    const std::string ownDrive(1, programFolder[0]);
+    if (SameLetterText(show, ownDrive)) return;
+
+    std::string path = programFolder;
+    services.GetDriveInfo(path);
+    std::string best;
+    double bestKB = 0;
+    if (services.DriveType != "Network Drive") {
+        const std::uint32_t drives = services.os().volumes.GetLogicalDrives();
+        for (int bit = 2; bit < 26; ++bit) {  // A: and B: are passed over
+            if ((drives & (1u << bit)) == 0) continue;
+            std::string root = std::string(1, static_cast<char>('A' + bit)) + ":\\";
+            services.GetDriveInfo(root);
+            const std::string type = services.DriveType;
+            if (type == "Local Drive" || type == "Removeable Drive") {
+                services.ReadFileSystemName(root);
+                const std::string fs = services.FileSystemName;
+                const double freeKB = services.FreeKB;
+                bool usable = !fs.empty();  // a drive that cannot be read is passed over
+                if (fs == "FAT32" && services.WinPlatform == 2 && services.WinVersion == "4.00")
+                    usable = false;
+                if (services.WinPlatform == 1 && fs != "FAT" && fs != "FAT32") usable = false;
+                if (usable && (best.empty() || freeKB > bestKB)) {
+                    best = root.substr(0, 1);
+                    bestKB = freeKB;
+                }
+            }
+            // Drives after the first network drive are not looked at.
+            if (type == "Network Drive") break;
+        }
+    }
+    // No drive qualified: there is nothing to recommend, and nothing is stored.
+    if (best.empty()) return;
+
+    if (!SameLetterText(best, ownDrive)) {
+        const int answer = ui.MessageBox(
+            "It is strongly recommended that you install Tolvane to drive " + best +
+                " as this drive has the most free space available.      If you wish this "
+                "message not to appear again click on Cancel.",
+            kMbOkCancel, kProductName);
+        if (answer == platform::kIdCancel) settings.Write("Content", "Show", "1");
+    } else {
+        settings.Write("Content", "Show", best);
+    }
+}
+
+TolvaneProgram::TolvaneProgram(const platform::Platform& os, ui::Toolkit& toolkit,
+                               winservices::Services& services, const std::string& programFolder)
+    : settings(os.registry),
+      app{os, toolkit, services, settings, programFolder},
+      form2(toolkit),
+      form4(toolkit),
+      form1(app, form2, form4) {}
+
+bool TolvaneProgram::Start(const std::string& commandLine) {
+    winservices::Services& services = app.services;
+    ui::Toolkit& toolkit = app.toolkit;
+    const std::string& folder = app.programFolder;
+
+    // 1. One instance: a second start brings the first one forward and ends.
+    if (!app.os.system.ClaimInstance(kProductName)) {
+        toolkit.ActivatePreviousInstance(kProductName);
+        return false;
+    }
+
+    // 2. The system's folders and version.
+    services.ReadWindowsDir();
+    services.ReadSystemDir();
+    services.ReadWindowsVersion();
+
+    // 3. Not from a drive root: its mirror tree would fill the root.
+    if (folder.size() == 2 || folder.size() == 3) {
+        toolkit.MessageBox(std::string(kProductName) +
+                               " cannot be be run on a root drive. Please install Tolvane to its "
+                               "own folder",
+                           kMbOk, kProductName);
+        return false;
+    }
+
+    // 4.-6. Where the program is, the install advice and the uninstall note.
+    settings.Write("Content", "AppPath", folder);
+    InstallAdvice(services, settings, folder);
+    WriteUninstallNote(services, folder);
+
+    // 7. The main window (its load shows the version and checks the registry).
+    form1.Load();
+    form1.SetCaption(kProductName);
+    form2.SetCaption(kProductName);
+    form1.Combo1.AddItem("PM");
+    form1.Combo1.AddItem("AM");
+
+    // 8.-9.
+    form1.FillingList = true;
+    form1.Check1.SetValue(settings.Read("Settings", "Prompt") == "1" ? 1 : 0);
+    form1.Check2.SetValue(settings.Read("Settings", "Close") == "1" ? 1 : 0);
+
+    // 10. The day of the last run. A text the locale cannot read (its date format was
+    // changed) counts as an earlier day, so today's backup is not skipped.
+    platform::Locale& locale = app.os.locale;
+    const platform::DateTime now = app.os.clock.Now();
+    const platform::DateTime today = DateOnly(now);
+    const std::string lastDay = settings.Read("Settings", "LastDay");
+    if (!lastDay.empty()) {
+        platform::DateTime read;
+        if (locale.ParseDateTime(lastDay, &read)) {
+            form1.LastRunDate = DateOnly(read);
+            form1.SlotDone = SameDay(form1.LastRunDate, today);
+        } else {
+            form1.LastRunDate = platform::DateTime{};
+            form1.SlotDone = false;
+        }
+    } else {
+        settings.Write("Settings", "LastDay", locale.FormatShortDate(today));
+        form1.LastRunDate = today;
+        form1.SlotDone = true;
+    }
+
+    // 11. Started with Windows, today's backup done and closing after backups chosen:
+    // nothing to do today.
+    if (commandLine == "s" && form1.Check2.Value() == 1 && form1.SlotDone) {
+        form1.ExitProgram();
+        return false;
+    }
+
+    // 12.-13.
+    form1.Check3.SetValue(settings.Read("Settings", "Shutdown").empty() ? 0 : 1);
+    const std::string checkForDate = settings.Read("Settings", "CheckForDate");
+    form1.Check6.SetValue(checkForDate.empty() || checkForDate == "1" ? 1 : 0);
+    const std::string hours = settings.Read("Settings", "Hours");
+    form1.Text1.SetText(hours.empty() ? "4" : hours);
+
+    // 14. When the every-N-hours mode next falls due. Unreadable texts fall back to the
+    // defaults: now, and 4 hours.
+    long hourCount = 4;
+    if (!locale.ParseInteger(form1.Text1.Text(), &hourCount)) hourCount = 4;
+    double from = std::floor(app.os.clock.SecondsSinceMidnight());
+    const std::string lastTime = settings.Read("Settings", "LastTime");
+    platform::DateTime lastRun;
+    if (!lastTime.empty() && locale.ParseDateTime(lastTime, &lastRun)) from = SecondsOfDay(lastRun);
+    form1.NextRunTime = from + hourCount * 3600.0;
+
+    // 15.
+    const std::string time = settings.Read("Settings", "Time");
+    form1.Text3.SetText(time.empty() ? "5:00" : time);
+    const std::string pm = settings.Read("Settings", "PM");
+    form1.Combo1.SetText(pm.empty() ? "PM" : pm);
+    const std::string wait = settings.Read("Settings", "Wait");
+    form1.Text2.SetText(wait.empty() ? "10" : wait);
+
+    // 16. The update mode. No stored mode shows "first boot" but runs nothing until the
+    // settings are saved.
+    const std::string option = settings.Read("Settings", "Option");
+    form1.ActiveOption.reset();
+    if (option.size() == 1 && option[0] >= '0' && option[0] <= '3') {
+        const int index = option[0] - '0';
+        form1.ActiveOption = index;
+        form1.Option1[static_cast<size_t>(index)].SetValue(true);
+    } else if (option.empty()) {
+        form1.Option1[2].SetValue(true);
+    }
+
+    // 17.
+    form1.Timer1.SetTimerEnabled(!settings.Read("Settings", "Backup").empty());
+
+    // 18. The tray icon; without it the program cannot be reached, so it ends.
+    form1.List1.Clear();
+    if (!form1.SetSystemIcon(true)) return false;
+
+    // 19.-20.
+    form1.LoadList();
+    if (commandLine.empty()) form1.Show();
+    return true;
+}
+
+int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit,
+               winservices::Services& services, const std::string& commandLine,
+               const std::string& programFolder) {
+    TolvaneProgram program(os, toolkit, services, programFolder);
+    if (!program.Start(commandLine) || program.form1.Ended()) return 0;
+    return toolkit.Run();
+}
+
+}  // namespace tolvane
