@@ -27,9 +27,8 @@ bool basSubclass::HookTrayWindow(ui::Form& window) {
     const platform::Handle handle = window.Handle();
     keptProc_ = toolkit_.GetWindowProc(handle);
     if (keptProc_ == 0) return false;
-    return toolkit_.SetWindowProc(handle, [this](const ui::WindowMessage& msg) {
-        return TrayWindowProc(msg);
-    }) != 0;
+    return toolkit_.SetWindowProc(
+               handle, [this](const ui::WindowMessage& msg) { return TrayWindowProc(msg); }) != 0;
 }
 
 bool basSubclass::UnhookTrayWindow(ui::Form& window) {
@@ -43,11 +42,13 @@ std::intptr_t basSubclass::TrayWindowProc(const ui::WindowMessage& msg) {
     if (Inputs.exiting && *Inputs.exiting) return 0;
     const int callback =
         Inputs.taskBar ? Inputs.taskBar->CallbackMessage() : static_cast<int>(TrayCallbackMessage);
-    if (msg.message != static_cast<std::uint32_t>(callback)) return toolkit_.CallWindowProc(keptProc_, msg);
+    if (msg.message != static_cast<std::uint32_t>(callback))
+        return toolkit_.CallWindowProc(keptProc_, msg);
     const auto mouse = static_cast<std::uint32_t>(msg.lParam);
     for (const auto& popup : Inputs.popups) {
         if (popup.mouseMessage != mouse) continue;
-        if (Inputs.owner && Inputs.menu) toolkit_.PopupMenu(*Inputs.owner, *Inputs.menu, popup.defaultItem);
+        if (Inputs.owner && Inputs.menu)
+            toolkit_.PopupMenu(*Inputs.owner, *Inputs.menu, popup.defaultItem);
         break;
     }
     return 0;

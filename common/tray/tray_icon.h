@@ -34,7 +34,8 @@ public:
     // The icon's number; both programs have one icon.
     static constexpr std::uint32_t kIconId = 1;
 
-    explicit TrayIcon(ui::Toolkit& toolkit) : TaskBar(toolkit), Subclass(toolkit), toolkit_(toolkit) {}
+    explicit TrayIcon(ui::Toolkit& toolkit)
+        : TaskBar(toolkit), Subclass(toolkit), toolkit_(toolkit) {}
 
     clsTaskBar TaskBar;
     basSubclass Subclass;

@@ -13,8 +13,8 @@
 
 namespace {
 
-using ui::headless::HeadlessToolkit;
 using ui::Toolkit;
+using ui::headless::HeadlessToolkit;
 
 constexpr std::uint32_t kWmClose = 0x10;
 constexpr std::uint32_t kWmMouseMove = 512;
@@ -57,7 +57,9 @@ protected:
     tray::TrayIcon tray{toolkit};
 };
 
-std::string TipField(const std::string& text) { return std::string(text.data(), text.size()); }
+std::string TipField(const std::string& text) {
+    return std::string(text.data(), text.size());
+}
 
 TEST(TrayTaskBar, TipFillsTheFieldWithNulAndBlanksOrIsCut) {
     fakes::FakeOs os;
@@ -71,7 +73,7 @@ TEST(TrayTaskBar, TipFillsTheFieldWithNulAndBlanksOrIsCut) {
         {"Tolvane", TipField(std::string("Tolvane") + '\0' + std::string(56, ' '))},
         {"", TipField(std::string(1, '\0') + std::string(63, ' '))},
         {s63, TipField(s63 + '\0')},
-        {s64, s64},             // no room left for the NUL
+        {s64, s64},  // no room left for the NUL
         {s70, std::string(64, 'z')},
     };
     for (const auto& c : cases) {
@@ -246,8 +248,8 @@ TEST_F(TrayTest, AWindowThatCannotBeHookedGetsNoIcon) {
         TrayForm window{kit};
         window.Load();
         tray::TrayIcon icon{kit};
-        icon.Subclass.Inputs = tray::BackupTrayProc(window.Exiting, icon.TaskBar, window, window.MnuPopUp,
-                                                    window.mnuShow, window.mnuClose);
+        icon.Subclass.Inputs = tray::BackupTrayProc(
+            window.Exiting, icon.TaskBar, window, window.MnuPopUp, window.mnuShow, window.mnuClose);
         kit.failGetWindowProc = c.failGet;
         kit.failSetWindowProc = c.failSet;
         const std::uintptr_t original = kit.CurrentWindowProc(window.Handle());

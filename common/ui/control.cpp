@@ -34,9 +34,13 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     form_.Register(this);
 }
 
-Control::~Control() { form_.Unregister(this); }
+Control::~Control() {
+    form_.Unregister(this);
+}
 
-void Control::Changed(Prop prop) { form_.ControlChanged(*this, prop); }
+void Control::Changed(Prop prop) {
+    form_.ControlChanged(*this, prop);
+}
 
 void Control::Move(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -184,12 +188,11 @@ int ListBox::AddItem(const std::string& item) {
     size_t at = rows_.size();
     if (Sorted) {
         auto& locale = form().toolkit().locale();
-        at = static_cast<size_t>(
-            std::upper_bound(rows_.begin(), rows_.end(), item,
-                             [&](const std::string& a, const std::string& b) {
-                                 return locale.CompareNoCase(a, b) < 0;
-                             }) -
-            rows_.begin());
+        at = static_cast<size_t>(std::upper_bound(rows_.begin(), rows_.end(), item,
+                                                  [&](const std::string& a, const std::string& b) {
+                                                      return locale.CompareNoCase(a, b) < 0;
+                                                  }) -
+                                 rows_.begin());
     }
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), item);
     if (listIndex_ >= static_cast<int>(at)) ++listIndex_;
@@ -233,12 +236,11 @@ int CheckList::AddItem(const std::string& text) {
     // Otherwise a binary search; equal texts go after the ones already there.
     size_t at = rows_.size();
     if (!rows_.empty() && locale.CompareNoCase(text, rows_.back().text) < 0) {
-        at = static_cast<size_t>(
-            std::upper_bound(rows_.begin(), rows_.end(), text,
-                             [&](const std::string& a, const Row& b) {
-                                 return locale.CompareNoCase(a, b.text) < 0;
-                             }) -
-            rows_.begin());
+        at = static_cast<size_t>(std::upper_bound(rows_.begin(), rows_.end(), text,
+                                                  [&](const std::string& a, const Row& b) {
+                                                      return locale.CompareNoCase(a, b.text) < 0;
+                                                  }) -
+                                 rows_.begin());
     }
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{text, false});
     if (listIndex_ >= static_cast<int>(at)) ++listIndex_;
@@ -276,9 +278,13 @@ void CheckList::SetListIndex(int row) {
     if (row >= 0 && Click) Click();
 }
 
-void CheckList::UserToggle(int row) { SetChecked(row, !Checked(row)); }
+void CheckList::UserToggle(int row) {
+    SetChecked(row, !Checked(row));
+}
 
-void CheckList::BeginUpdate() { ++updateDepth_; }
+void CheckList::BeginUpdate() {
+    ++updateDepth_;
+}
 
 void CheckList::EndUpdate() {
     if (updateDepth_ == 0) return;
@@ -306,8 +312,8 @@ void SortNoCase(platform::Locale& locale, std::vector<std::string>* names) {
 void FileList::Refresh() {
     files_.clear();
     std::vector<platform::FindData> found;
-    const auto filter = (ShowHidden || ShowSystem) ? platform::FindFilter::Everything
-                                                   : platform::FindFilter::Files;
+    const auto filter =
+        (ShowHidden || ShowSystem) ? platform::FindFilter::Everything : platform::FindFilter::Files;
     platform::Find(form().toolkit().files(), JoinPath(Path, Pattern), filter, &found);
     for (const auto& entry : found) {
         if (entry.attributes & platform::kAttrDirectory) continue;
@@ -324,7 +330,8 @@ void FileList::Refresh() {
 namespace {
 
 char DriveLetter(const std::string& text) {
-    return text.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text.empty() ? '\0'
+                        : static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
 }
 
 }  // namespace
@@ -375,8 +382,8 @@ void DirList::Refresh() {
     subFolders_.clear();
     listIndex_ = -1;
     std::vector<platform::FindData> found;
-    const auto filter = ShowHidden ? platform::FindFilter::Everything
-                                   : platform::FindFilter::FilesAndFolders;
+    const auto filter =
+        ShowHidden ? platform::FindFilter::Everything : platform::FindFilter::FilesAndFolders;
     platform::Find(form().toolkit().files(), JoinPath(path_, "*.*"), filter, &found);
     std::vector<std::string> names;
     for (const auto& entry : found) {
@@ -413,6 +420,8 @@ void Timer::SetInterval(int milliseconds) {
     Changed(Prop::Interval);
 }
 
-bool FileDialog::ShowOpen() { return form().toolkit().ShowOpen(*this); }
+bool FileDialog::ShowOpen() {
+    return form().toolkit().ShowOpen(*this);
+}
 
 }  // namespace ui

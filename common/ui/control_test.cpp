@@ -62,12 +62,13 @@ TEST(ToolkitCoreIds, StableInRangeAndDistinctPerIndex) {
 TEST(ToolkitCoreIds, MainWindowNamesDoNotClash) {
     // Every control and menu entry of the backup program's main window.
     std::vector<std::pair<std::string, int>> names = {
-        {"Label7", -1}, {"Frame1", -1},  {"Text1", -1},     {"Label1", -1},    {"Text3", -1},
-        {"Combo1", -1}, {"Text2", -1},   {"Label3", -1},    {"Command2", -1},  {"Command6", -1},
-        {"Command5", -1}, {"Command3", -1}, {"Label4", -1}, {"List1", -1},     {"Label2", -1},
-        {"Command7", -1}, {"Label5", -1}, {"Label6", -1},   {"List2", -1},     {"File1", -1},
-        {"CommonDialog1", -1}, {"Timer1", -1}, {"MnuPopUp", -1}, {"mnuAbout", -1},
-        {"mnureport", -1}, {"mnuupdate", -1}, {"mnuShow", -1}, {"mnuClose", -1}};
+        {"Label7", -1},        {"Frame1", -1},    {"Text1", -1},    {"Label1", -1},
+        {"Text3", -1},         {"Combo1", -1},    {"Text2", -1},    {"Label3", -1},
+        {"Command2", -1},      {"Command6", -1},  {"Command5", -1}, {"Command3", -1},
+        {"Label4", -1},        {"List1", -1},     {"Label2", -1},   {"Command7", -1},
+        {"Label5", -1},        {"Label6", -1},    {"List2", -1},    {"File1", -1},
+        {"CommonDialog1", -1}, {"Timer1", -1},    {"MnuPopUp", -1}, {"mnuAbout", -1},
+        {"mnureport", -1},     {"mnuupdate", -1}, {"mnuShow", -1},  {"mnuClose", -1}};
     for (int i = 0; i < 4; ++i) names.push_back({"Option1", i});
     for (int i = 0; i < 4; ++i) names.push_back({"Command9", i});
     for (int i = 0; i < 3; ++i) names.push_back({"Command1", i});
@@ -89,16 +90,16 @@ TEST_F(ToolkitCore, CheckListSortsByLocaleWithEqualTextsAfterExisting) {
         int row;
     };
     const std::vector<Add> adds = {
-        {"c:\\b.txt", 0}, {"C:\\A.txt", 0}, {"c:\\c.TXT", 2},
-        {"c:\\a.txt", 1},  // equal ignoring case: after "C:\A.txt"
-        {"C:\\B.TXT", 3},  // after "c:\b.txt"
-        {"C:\\A.TXT", 2},  // after both earlier "a"s
+        {"c:\\b.txt", 0}, {"C:\\A.txt", 0},
+        {"c:\\c.TXT", 2}, {"c:\\a.txt", 1},  // equal ignoring case: after "C:\A.txt"
+        {"C:\\B.TXT", 3},                    // after "c:\b.txt"
+        {"C:\\A.TXT", 2},                    // after both earlier "a"s
         {"c:\\0.txt", 0},
     };
     for (const auto& add : adds) EXPECT_EQ(form.List1.AddItem(add.text), add.row) << add.text;
     EXPECT_EQ(Rows(form.List1),
-              (std::vector<std::string>{"c:\\0.txt", "C:\\A.txt", "c:\\a.txt", "C:\\A.TXT", "c:\\b.txt",
-                                        "C:\\B.TXT", "c:\\c.TXT"}));
+              (std::vector<std::string>{"c:\\0.txt", "C:\\A.txt", "c:\\a.txt", "C:\\A.TXT",
+                                        "c:\\b.txt", "C:\\B.TXT", "c:\\c.TXT"}));
 }
 
 TEST_F(ToolkitCore, CheckListKeepsCurrentRowAndMarksWhenRowsMove) {
@@ -326,7 +327,8 @@ TEST_F(ToolkitCore, FormLifeGoesThroughTheToolkit) {
     EXPECT_FALSE(form.IsVisible());
     EXPECT_FALSE(toolkit.IsCreated(form));
     EXPECT_EQ(form.Handle(), 0u);
-    EXPECT_EQ(asked, (std::vector<ui::UnloadMode>{ui::UnloadMode::ControlMenu, ui::UnloadMode::Code}));
+    EXPECT_EQ(asked,
+              (std::vector<ui::UnloadMode>{ui::UnloadMode::ControlMenu, ui::UnloadMode::Code}));
 
     form.Load();  // a new window raises OnLoad again
     EXPECT_EQ(loads, 2);

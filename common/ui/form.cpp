@@ -92,7 +92,9 @@ Control* Form::FindControl(const std::string& name, int index) const {
     return nullptr;
 }
 
-platform::Handle Form::Handle() const { return loaded_ ? toolkit_.WindowHandle(*this) : 0; }
+platform::Handle Form::Handle() const {
+    return loaded_ ? toolkit_.WindowHandle(*this) : 0;
+}
 
 void Form::SelectOption(OptionButton& chosen) {
     for (Control* control : controls_) {

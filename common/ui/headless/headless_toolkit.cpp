@@ -46,14 +46,15 @@ void HeadlessToolkit::ExpectAnyMessage(int answer) {
 int HeadlessToolkit::MessageBox(const std::string& text, unsigned style, const std::string& title) {
     log_.push_back("MessageBox " + text);
     int answer;
-    if (!messageScript_.empty() && (!messageScript_.front().text || *messageScript_.front().text == text)) {
+    if (!messageScript_.empty() &&
+        (!messageScript_.front().text || *messageScript_.front().text == text)) {
         answer = messageScript_.front().answer;
         messageScript_.pop_front();
     } else {
         ADD_FAILURE() << "unexpected message box: \"" << text << "\" (title \"" << title << "\")"
-                      << (messageScript_.empty() ? std::string()
-                                                 : "; expected \"" +
-                                                       messageScript_.front().text.value_or("") + "\"");
+                      << (messageScript_.empty()
+                              ? std::string()
+                              : "; expected \"" + messageScript_.front().text.value_or("") + "\"");
         answer = FirstButton(style);
     }
     messages_.push_back({text, style, title, answer});
@@ -122,7 +123,9 @@ void HeadlessToolkit::Update(Control& control, Prop prop) {
         timerElapsed_[static_cast<const Timer*>(&control)] = 0;  // starts afresh
 }
 
-void HeadlessToolkit::UpdateForm(Form& form) { log_.push_back("UpdateForm " + form.Name()); }
+void HeadlessToolkit::UpdateForm(Form& form) {
+    log_.push_back("UpdateForm " + form.Name());
+}
 
 int HeadlessToolkit::UpdateCount(const Control& control, Prop prop) const {
     auto it = updates_.find({&control, prop});

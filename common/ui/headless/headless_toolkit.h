@@ -28,8 +28,8 @@ struct ShownMessage {
     std::string title;
     int answer = 0;
 
-    unsigned Buttons() const { return style & 0xF; }    // kMbOk, kMbYesNo ...
-    unsigned Icon() const { return style & 0xF0; }      // 0 or kMbIconCritical ...
+    unsigned Buttons() const { return style & 0xF; }  // kMbOk, kMbYesNo ...
+    unsigned Icon() const { return style & 0xF0; }    // 0 or kMbIconCritical ...
     int DefaultButton() const { return static_cast<int>((style >> 8) & 0xF) + 1; }  // 1..3
 };
 
@@ -66,7 +66,9 @@ public:
     // The next box, whatever its text, is answered `answer`.
     void ExpectAnyMessage(int answer = platform::kIdOk);
     const std::vector<ShownMessage>& Messages() const { return messages_; }
-    const ShownMessage* LastMessage() const { return messages_.empty() ? nullptr : &messages_.back(); }
+    const ShownMessage* LastMessage() const {
+        return messages_.empty() ? nullptr : &messages_.back();
+    }
     size_t ScriptedMessagesLeft() const { return messageScript_.size(); }
     void ClearMessages() { messages_.clear(); }
 
@@ -123,7 +125,9 @@ public:
     bool shellNotifyAnswer = true;
     bool taskBarExists = true;
     int TaskBarQueries() const { return taskBarQueries_; }
-    const std::vector<std::pair<platform::Handle, bool>>& TopMostCalls() const { return topMostCalls_; }
+    const std::vector<std::pair<platform::Handle, bool>>& TopMostCalls() const {
+        return topMostCalls_;
+    }
 
     // --- Program life ---
     bool previousInstanceAnswer = false;

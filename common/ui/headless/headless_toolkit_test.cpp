@@ -30,7 +30,8 @@ protected:
 TEST_F(HeadlessToolkitTest, MessageBoxesAreAnsweredInScriptOrderAndRecorded) {
     toolkit.ExpectMessage("Update all files now?", platform::kIdNo);
     toolkit.ExpectAnyMessage(platform::kIdCancel);
-    const unsigned style = platform::kMbYesNo | platform::kMbIconQuestion | platform::kMbDefaultButton2;
+    const unsigned style =
+        platform::kMbYesNo | platform::kMbIconQuestion | platform::kMbDefaultButton2;
     EXPECT_EQ(toolkit.MessageBox("Update all files now?", style, "Tolvane"), platform::kIdNo);
     EXPECT_EQ(toolkit.MessageBox("anything", platform::kMbOkCancel, ""), platform::kIdCancel);
     ASSERT_EQ(toolkit.Messages().size(), 2u);
@@ -82,7 +83,8 @@ TEST_F(HeadlessToolkitTest, PopupRunsTheScriptedEntryOrIsDismissed) {
 
     form.mnuClose.Enabled = false;
     toolkit.ChoosePopupEntry("mnuClose");
-    EXPECT_NONFATAL_FAILURE(toolkit.PopupMenu(form, form.mnuPopup, nullptr), "no usable entry mnuClose");
+    EXPECT_NONFATAL_FAILURE(toolkit.PopupMenu(form, form.mnuPopup, nullptr),
+                            "no usable entry mnuClose");
     EXPECT_EQ(form.closes, 1);
 }
 
