@@ -44,17 +44,22 @@ std::string Services::SpecialFolder(const std::string& keyword) {
 
     // A folder value whose text starts with its own placeholder would send the lookup
     // round in circles; while a folder is being read, its placeholder is left alone.
-    foldersBeingRead_.push_back(name);
     std::string folder;
-    if (name == "programfiles") {
-        folder = ReadValue(kCurrentVersionKey, "ProgramfilesDir", 2);
-    } else if (name == "commonfiles") {
-        folder = ReadValue(kCurrentVersionKey, "CommonfilesDir", 2);
-    } else {
-        folder = ReadValue(kShellFoldersKey, name, 3);
-        if (folder.empty()) folder = ReadValue(kShellFoldersKey, "Common " + name, 2);
+    {
+        struct Reading {
+            std::vector<std::string>& folders;
+            ~Reading() { folders.pop_back(); }
+        } reading{foldersBeingRead_};
+        foldersBeingRead_.push_back(name);
+        if (name == "programfiles") {
+            folder = ReadValue(kCurrentVersionKey, "ProgramfilesDir", 2);
+        } else if (name == "commonfiles") {
+            folder = ReadValue(kCurrentVersionKey, "CommonfilesDir", 2);
+        } else {
+            folder = ReadValue(kShellFoldersKey, name, 3);
+            if (folder.empty()) folder = ReadValue(kShellFoldersKey, "Common " + name, 2);
+        }
     }
-    foldersBeingRead_.pop_back();
     if (!folder.empty()) return folder;
 
     ui_.MessageBox("The Registry is missing information about the location of your " + name +
