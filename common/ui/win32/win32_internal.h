@@ -1,0 +1,109 @@
+#pragma once
+// The binding's own structures, shared by its .cpp files only.
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/win32/win32_api.h"
+#include "ui/win32/win32_toolkit.h"
+
+namespace ui::win32 {
+
+// One control's window. Timers and the file dialog have none.
+struct ControlView {
+    Control* control = nullptr;
+    HWND hwnd = nullptr;
+    bool itemsStale = false;  // rows changed while the window was hidden
+    int ancestorRows = 0;     // folder list: rows above the sub folders
+};
+
+// A form's window and its controls, kept in Form::bindingData and in the window's
+// GWLP_USERDATA.
+struct FormView {
+    ToolkitState* state = nullptr;
+    Form* form = nullptr;
+    HWND hwnd = nullptr;
+    HWND tooltip = nullptr;
+    HWND lastFocus = nullptr;
+    std::unordered_map<int, ControlView> controls;  // by control id
+    int busy = 0;          // our window procedure is running for this form (nesting depth)
+    int syncing = 0;       // the binding is writing to the windows: their echoes are not the user's
+    bool dying = false;    // the window is going; the form's controls may already be gone
+    bool orphaned = false; // the form let go of the view while a message was being handled
+
+    ControlView* Find(int id) {
+        auto it = controls.find(id);
+        return it == controls.end() ? nullptr : &it->second;
+    }
+};
+
+// While alive, changes the binding makes to a form's windows are not taken for the user's.
+class Syncing {
+public:
+    explicit Syncing(FormView& view) : view_(view) { ++view_.syncing; }
+    ~Syncing() { --view_.syncing; }
+    Syncing(const Syncing&) = delete;
+    Syncing& operator=(const Syncing&) = delete;
+
+private:
+    FormView& view_;
+};
+
+struct ToolkitState {
+    Win32Toolkit* toolkit = nullptr;
+    HINSTANCE instance = nullptr;
+    ATOM formAtom = 0;
+    HWND hidden = nullptr;  // owner of forms kept off the task bar; hears broadcasts
+    UINT taskbarCreated = 0;
+    UINT activateRequest = 0;
+    int dpiX = 96, dpiY = 96;
+    bool hourglass = false;
+    HCURSOR cursorBeforeHourglass = nullptr;
+    bool sessionEnded = false;
+    LARGE_INTEGER frequency{}, lastDoEvents{};
+
+    std::map<COLORREF, HBRUSH> brushes;
+    std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
+    std::map<std::string, HICON> icons;       // by resource, at the given size
+    std::map<std::string, HBITMAP> bitmaps;   // by resource; nullptr when missing
+    HIMAGELIST checkImages = nullptr;
+
+    // Twips to pixels of this screen.
+    int PixelsX(int twips) const { return MulDiv(twips, dpiX, 1440); }
+    int PixelsY(int twips) const { return MulDiv(twips, dpiY, 1440); }
+
+    // resources.cpp
+    void Release();
+    static COLORREF Resolve(Color color);
+    HBRUSH Brush(Color color);
+    HFONT FontFor(const Font& font);
+    HICON Icon(const std::string& resource, int size);  // nullptr when missing
+    HBITMAP Bitmap(const std::string& resource);       // nullptr when missing
+    HIMAGELIST CheckImages();
+
+    // toolkit.cpp
+    void EndSession();
+    bool DialogMessage(MSG& msg);
+    HWND ActiveFormWindow() const;
+};
+
+// forms.cpp
+bool RegisterWindowClasses(ToolkitState& state);
+FormView* ViewOf(const Form& form);
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK HiddenProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr char kHiddenClass[] = "Tolvane.Toolkit";
+
+// controls.cpp
+void CreateControlWindow(FormView& view, Control& control);
+void UpdateControl(FormView& view, ControlView& cv, Prop prop);
+void SyncTimer(FormView& view, Control& timer);
+// Messages a form's window turns into its controls' events; true when handled.
+bool ReflectCommand(FormView& view, WPARAM wParam, LPARAM lParam);
+bool ReflectNotify(FormView& view, NMHDR* header, LRESULT* result);
+bool ControlColors(FormView& view, HDC dc, HWND child, LRESULT* result);
+void DrawPicture(FormView& view, const DRAWITEMSTRUCT& item);
+
+}  // namespace ui::win32
