@@ -14,11 +14,16 @@ namespace {
 // "C" -> "C:\", "C:" -> "C:\", "C:\" as is, "C:\Docs\a.txt" -> "C:\".
 std::string DriveRoot(const std::string& path) {
     switch (path.size()) {
-        case 0: return path;
-        case 1: return path + ":\\";
-        case 2: return path + "\\";
-        case 3: return path;
-        default: return path.substr(0, 3);
+        case 0:
+            return path;
+        case 1:
+            return path + ":\\";
+        case 2:
+            return path + "\\";
+        case 3:
+            return path;
+        default:
+            return path.substr(0, 3);
     }
 }
 
@@ -29,13 +34,26 @@ void Services::GetDriveInfo(std::string& path) {
     const std::string root = DriveRoot(path);
 
     switch (os_.volumes.GetDriveType(root)) {
-        case platform::kDriveNoRootDir: DriveType = "Drive Unavailable"; break;
-        case platform::kDriveRemovable: DriveType = "Removeable Drive"; break;
-        case platform::kDriveFixed: DriveType = "Local Drive"; break;
-        case platform::kDriveRemote: DriveType = "Network Drive"; break;
-        case platform::kDriveCdRom: DriveType = "CDRom"; break;
-        case platform::kDriveRamDisk: DriveType = "RamDisk"; break;
-        default: break;  // not determined: the last answer stands
+        case platform::kDriveNoRootDir:
+            DriveType = "Drive Unavailable";
+            break;
+        case platform::kDriveRemovable:
+            DriveType = "Removeable Drive";
+            break;
+        case platform::kDriveFixed:
+            DriveType = "Local Drive";
+            break;
+        case platform::kDriveRemote:
+            DriveType = "Network Drive";
+            break;
+        case platform::kDriveCdRom:
+            DriveType = "CDRom";
+            break;
+        case platform::kDriveRamDisk:
+            DriveType = "RamDisk";
+            break;
+        default:
+            break;  // not determined: the last answer stands
     }
 
     FreeKB = 0;
@@ -55,8 +73,7 @@ void Services::GetDriveInfo(std::string& path) {
     platform::DiskFree df;
     if (os_.volumes.GetDiskFreeSpace(root, &df) == platform::kErrorSuccess) {
         ReadFileSystemName(kept);
-        FreeBytes = static_cast<double>(df.sectorsPerCluster) * df.bytesPerSector *
-                    df.freeClusters;
+        FreeBytes = static_cast<double>(df.sectorsPerCluster) * df.bytesPerSector * df.freeClusters;
         FreeKB = FreeBytes / 1024;
     }
     path = kept;

@@ -40,8 +40,8 @@ protected:
     fakes::FakeOs os;
     RecordingVolumes volumes;
     fakes::ScriptedUi ui;
-    Services services{{os.registry, volumes, volumes, os.system, os.clock, os.locale}, ui,
-                      Program::Backup};
+    Services services{
+        {os.registry, volumes, volumes, os.system, os.clock, os.locale}, ui, Program::Backup};
 };
 
 TEST_F(ServicesDrives, EveryFormOfAPathQueriesItsRoot) {
@@ -78,10 +78,10 @@ TEST_F(ServicesDrives, DriveTypeTexts) {
         const char* type;
     };
     const Case cases[] = {
-        {"A:", "Removeable Drive"}, {"C:", "Local Drive"},        {"D:", "CDRom"},
-        {"N:", "Network Drive"},    {"R:", "RamDisk"},            {"Z:", "Drive Unavailable"},
+        {"A:", "Removeable Drive"},  {"C:", "Local Drive"}, {"D:", "CDRom"},
+        {"N:", "Network Drive"},     {"R:", "RamDisk"},     {"Z:", "Drive Unavailable"},
         {"U:", "Drive Unavailable"},  // type not determined: the last answer stands
-        {"C:", "Local Drive"},      {"U:", "Local Drive"},
+        {"C:", "Local Drive"},       {"U:", "Local Drive"},
     };
     for (Case c : cases) {
         services.GetDriveInfo(c.drive);

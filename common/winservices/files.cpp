@@ -1,7 +1,8 @@
 // File and folder tests, creating a whole folder path, and short paths.
+#include "platform/files.h"
+
 #include <vector>
 
-#include "platform/files.h"
 #include "winservices/end_program.h"
 #include "winservices/services.h"
 

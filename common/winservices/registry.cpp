@@ -11,13 +11,20 @@ using platform::kErrorSuccess;
 
 platform::RegKey RootKey(int rootCode) {
     switch (rootCode) {
-        case 1: return platform::kHKeyClassesRoot;
-        case 2: return platform::kHKeyLocalMachine;
-        case 3: return platform::kHKeyCurrentUser;
-        case 4: return platform::kHKeyUsers;
-        case 5: return platform::kHKeyCurrentConfig;
-        case 6: return platform::kHKeyDynData;
-        default: return 0;
+        case 1:
+            return platform::kHKeyClassesRoot;
+        case 2:
+            return platform::kHKeyLocalMachine;
+        case 3:
+            return platform::kHKeyCurrentUser;
+        case 4:
+            return platform::kHKeyUsers;
+        case 5:
+            return platform::kHKeyCurrentConfig;
+        case 6:
+            return platform::kHKeyDynData;
+        default:
+            return 0;
     }
 }
 
@@ -80,16 +87,14 @@ std::string Services::ReadValue(const std::string& keyPath, const std::string& v
     return text;
 }
 
-void Services::DeleteValue(const std::string& keyPath, const std::string& valueName,
-                           int rootCode) {
+void Services::DeleteValue(const std::string& keyPath, const std::string& valueName, int rootCode) {
     platform::ScopedKey key(os_.registry);
     // Opened by creating: a missing key is made (and left behind, empty).
     if (OpenOrCreate(os_.registry, rootCode, keyPath, key) != kErrorSuccess) return;
     os_.registry.DeleteValue(key.get(), valueName);
 }
 
-bool Services::ValueExists(int rootCode, const std::string& keyPath,
-                           const std::string& valueName) {
+bool Services::ValueExists(int rootCode, const std::string& keyPath, const std::string& valueName) {
     // Only "not found" counts as absent; any other failure reads as present.
     platform::ScopedKey key(os_.registry);
     const long opened = OpenExisting(os_.registry, rootCode, keyPath, key);

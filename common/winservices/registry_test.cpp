@@ -74,7 +74,8 @@ TEST_F(ServicesRegistry, KeyThatCannotBeOpenedReadsEmptyButCountsAsPresent) {
     EXPECT_FALSE(services.ValueExists(2, "Software\\No Such Key", "Tolvane"))
         << "a missing key is still missing";
     EXPECT_NE(services.WriteValue(kRun, "Tolvane", "x", 2, platform::kRegSz), 0);
-    EXPECT_EQ(os.registry.GetString(kHKeyLocalMachine, kRun, "Tolvane"), "C:\\Tolvane\\Tolvane.exe s");
+    EXPECT_EQ(os.registry.GetString(kHKeyLocalMachine, kRun, "Tolvane"),
+              "C:\\Tolvane\\Tolvane.exe s");
 }
 
 TEST_F(ServicesRegistry, ValueExistsCountsOnlyNotFoundAsAbsent) {
@@ -104,14 +105,14 @@ TEST_F(ServicesRegistry, ValueExistsCountsOnlyNotFoundAsAbsent) {
 }
 
 TEST_F(ServicesRegistry, WriteValueNeedsAnExistingKey) {
-    EXPECT_NE(services.WriteValue(kRun, "Tolvane", "C:\\Tolvane\\Tolvane.exe s", 2, platform::kRegSz),
-              0);
+    EXPECT_NE(
+        services.WriteValue(kRun, "Tolvane", "C:\\Tolvane\\Tolvane.exe s", 2, platform::kRegSz), 0);
     EXPECT_FALSE(os.registry.KeyExists(kHKeyLocalMachine, kRun)) << "the write created its key";
 
     services.CreateKey(kRun, 2);
     EXPECT_TRUE(os.registry.KeyExists(kHKeyLocalMachine, kRun));
-    EXPECT_EQ(services.WriteValue(kRun, "Tolvane", "C:\\Tolvane\\Tolvane.exe s", 2, platform::kRegSz),
-              0);
+    EXPECT_EQ(
+        services.WriteValue(kRun, "Tolvane", "C:\\Tolvane\\Tolvane.exe s", 2, platform::kRegSz), 0);
     std::uint32_t type = 0;
     std::string data;
     ASSERT_TRUE(os.registry.GetRaw(kHKeyLocalMachine, kRun, "Tolvane", &type, &data));

@@ -40,8 +40,8 @@ public:
     // --- INI files ---
     std::string ReadIniString(const std::string& file, const std::string& section,
                               const std::string& key);
-    void WriteIniString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value);
+    void WriteIniString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value);
 
     // --- System paths and version ---
     std::string WindowsDir;

@@ -31,9 +31,13 @@ TEST_F(ServicesSession, EndingTheSessionEnablesThePrivilegeOnNtAndEndsTheProgram
         Log calls;
     };
     const Case cases[] = {
-        {"98, shut down", fakes::FakeSystem::Windows98(), false,
+        {"98, shut down",
+         fakes::FakeSystem::Windows98(),
+         false,
          {"ExitWindowsEx(1,1)", "ExitProcess(0)"}},
-        {"98, power off", fakes::FakeSystem::Windows98(), true,
+        {"98, power off",
+         fakes::FakeSystem::Windows98(),
+         true,
          {"ExitWindowsEx(8,0)", "ExitProcess(0)"}},
         {"XP, shut down", fakes::FakeSystem::WindowsXp(), false,
          Then(kPrivilegeCalls, {"ExitWindowsEx(1,1)", "ExitProcess(0)"})},
@@ -71,10 +75,10 @@ TEST_F(ServicesSession, EnablePrivilege) {
 
     os.system.ClearCallLog();
     services.EnablePrivilege("SeBackupPrivilege", true);
-    EXPECT_EQ(os.system.CallLog(), (Log{"SetLastError(0)", "OpenProcessToken(0x28)",
-                                        "LookupPrivilegeValue(,SeBackupPrivilege)",
-                                        "AdjustTokenPrivileges(1,SeBackupPrivilege,2,16)",
-                                        "CloseHandle(token)"}));
+    EXPECT_EQ(os.system.CallLog(),
+              (Log{"SetLastError(0)", "OpenProcessToken(0x28)",
+                   "LookupPrivilegeValue(,SeBackupPrivilege)",
+                   "AdjustTokenPrivileges(1,SeBackupPrivilege,2,16)", "CloseHandle(token)"}));
 
     os.system.ClearCallLog();
     services.WinPlatform = 1;

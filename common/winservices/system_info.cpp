@@ -66,8 +66,8 @@ std::string Services::SpecialFolder(const std::string& keyword) {
                        "  This program will now shutdown.",
                    platform::kMbOk, title_);
     if (WinPlatform == 2)
-        ui_.MessageBox("You may not have enoght permissions to read the Registry.",
-                       platform::kMbOk, title_);
+        ui_.MessageBox("You may not have enoght permissions to read the Registry.", platform::kMbOk,
+                       title_);
     EndProgram(os_.system);
 }
 
@@ -86,15 +86,14 @@ std::string Services::ExpandFolderPlaceholder(const std::string& text) {
         const char* keyword;  // the special folder it stands for, if any
     };
     static const Placeholder kPlaceholders[] = {
-        {"%systemdrive%", nullptr},   {"%systemroot%", nullptr},
+        {"%systemdrive%", nullptr},         {"%systemroot%", nullptr},
         {"%programfiles%", "programfiles"}, {"%commonprogramfiles%", "commonfiles"},
-        {"%userappdata%", "appdata"}, {"%userprofile%", "appdata"},
+        {"%userappdata%", "appdata"},       {"%userprofile%", "appdata"},
     };
 
     std::string expanded = rest;
     // %systemdrive% is only looked for right after a leading double quote.
-    for (std::size_t i = quoted ? 0 : 1; i < sizeof kPlaceholders / sizeof kPlaceholders[0];
-         ++i) {
+    for (std::size_t i = quoted ? 0 : 1; i < sizeof kPlaceholders / sizeof kPlaceholders[0]; ++i) {
         const Placeholder& p = kPlaceholders[i];
         const std::string placeholder = p.name;
         if (!StartsWithNoCase(rest, placeholder)) continue;

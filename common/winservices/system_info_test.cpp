@@ -9,7 +9,8 @@ using platform::kHKeyCurrentUser;
 using platform::kHKeyLocalMachine;
 
 const char kCurrentVersion[] = "Software\\Microsoft\\Windows\\CurrentVersion";
-const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char kShellFolders[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 const char kMissingStart[] = "The Registry is missing information about the location of your ";
 const char kMissingEnd[] = "  This program will now shutdown.";
@@ -64,8 +65,7 @@ TEST_F(ServicesSystemInfo, SpecialFoldersComeFromTheRegistry) {
 
     // Only the all-users shell folder is set: "Common " and the keyword.
     services.DeleteValue(kShellFolders, "AppData", 3);
-    os.registry.PutString(kHKeyLocalMachine, kShellFolders, "Common AppData",
-                          "C:\\ProgramData");
+    os.registry.PutString(kHKeyLocalMachine, kShellFolders, "Common AppData", "C:\\ProgramData");
     EXPECT_EQ(services.SpecialFolder("appdata"), "C:\\ProgramData");
     EXPECT_TRUE(ui.Shown().empty());
 }
@@ -159,8 +159,8 @@ TEST_F(ServicesSystemInfo, FolderValuesMayUsePlaceholdersButNotTheirOwn) {
                        std::string("%ProgramFiles%\\Common Files\0", 28));
     EXPECT_EQ(services.SpecialFolder("commonfiles"), "C:\\Program Files\\Common Files");
 
-    os.registry.PutRaw(kHKeyLocalMachine, kCurrentVersion, "ProgramFilesDir", platform::kRegExpandSz,
-                       std::string("%ProgramFiles%\\x\0", 17));
+    os.registry.PutRaw(kHKeyLocalMachine, kCurrentVersion, "ProgramFilesDir",
+                       platform::kRegExpandSz, std::string("%ProgramFiles%\\x\0", 17));
     EXPECT_EQ(services.SpecialFolder("programfiles"), "%ProgramFiles%\\x");
     EXPECT_EQ(services.SpecialFolder("commonfiles"), "%ProgramFiles%\\x\\Common Files");
 }
