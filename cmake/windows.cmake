@@ -36,6 +36,9 @@ file(GLOB CONTRACT_SOURCES CONFIGURE_DEPENDS
 if(CONTRACT_SOURCES)
   add_executable(contract_tests ${CONTRACT_SOURCES})
   target_link_libraries(contract_tests PRIVATE tolvane_win32 tolvane_testkit gtest_main)
+  # The program the process tests start; it sits beside contract_tests.exe.
+  add_executable(contract_child tests/contract/child/contract_child.cpp)
+  add_dependencies(contract_tests contract_child)
 endif()
 
 # Windows-only unit tests that sit beside win32 code (foo_test.cpp in a win32/ folder).

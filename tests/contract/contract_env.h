@@ -1,0 +1,67 @@
+#pragma once
+// What a contract test needs from the side it runs on: the fakes on the host, the real
+// Win32 calls under Wine. Each side implements MakeEnv() in its own folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace contract {
+
+class Env {
+public:
+    virtual ~Env() = default;
+    virtual platform::Platform Os() = 0;
+    // A new empty folder on a fixed drive, without a trailing backslash.
+    virtual std::string ScratchFolder() = 0;
+    // A mapped network drive that can be written to, and a letter that is not in use.
+    virtual char NetworkDrive() = 0;
+    virtual char UnusedDrive() = 0;
+    // The command line of a program that runs `milliseconds` and ends with `exitCode`.
+    virtual std::string ChildCommand(unsigned milliseconds, unsigned exitCode) = 0;
+    // Holds the file open without sharing, as another program would, until released.
+    virtual void HoldOpen(const std::string& path) = 0;
+    virtual void Release(const std::string& path) = 0;
+};
+
+std::unique_ptr<Env> MakeEnv();
+
+// Removes a folder and all it holds through the boundary (attributes cleared first).
+inline void RemoveTree(platform::FileSystem& fs, const std::string& folder) {
+    std::vector<platform::FindData> entries;
+    fs.FindAll(folder + "\\*", &entries);
+    for (const auto& entry : entries) {
+        if (entry.name == "." || entry.name == "..") continue;
+        const std::string path = folder + "\\" + entry.name;
+        fs.SetAttributes(path, entry.attributes & platform::kAttrDirectory ? platform::kAttrDirectory
+                                                                          : platform::kAttrNormal);
+        if (entry.attributes & platform::kAttrDirectory)
+            RemoveTree(fs, path);
+        else
+            fs.DeleteFile(path);
+    }
+    fs.RemoveDirectory(folder);
+}
+
+// One environment and one scratch folder per test.
+class ContractTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env = MakeEnv();
+        dir = env->ScratchFolder();
+    }
+    void TearDown() override {
+        RemoveTree(Os().files, dir);
+        env.reset();
+    }
+    platform::Platform Os() { return env->Os(); }
+    std::string Path(const std::string& name) const { return dir + "\\" + name; }
+
+    std::unique_ptr<Env> env;
+    std::string dir;
+};
+
+}  // namespace contract

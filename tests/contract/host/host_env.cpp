@@ -1,0 +1,42 @@
+// The contract tests' environment on the host: the fakes.
+#include <map>
+
+#include "tests/contract/contract_env.h"
+#include "tests/fakes/fake_os.h"
+
+namespace contract {
+namespace {
+
+class HostEnv : public Env {
+public:
+    HostEnv() {
+        os_.files.AddNetworkDrive('N');
+        os_.files.AddFolder("C:\\Temp");
+    }
+    platform::Platform Os() override { return os_.platform(); }
+    std::string ScratchFolder() override {
+        const std::string folder = "C:\\Temp\\contract" + std::to_string(++folders_);
+        os_.files.AddFolder(folder);
+        return folder;
+    }
+    char NetworkDrive() override { return 'N'; }
+    char UnusedDrive() override { return 'Q'; }
+    std::string ChildCommand(unsigned milliseconds, unsigned exitCode) override {
+        const std::string command = "\"C:\\Tests\\contract_child.exe\" " +
+                                    std::to_string(milliseconds) + " " + std::to_string(exitCode);
+        os_.system.RegisterProgram(command, fakes::ProgramSpec{milliseconds, exitCode, 0, nullptr});
+        return command;
+    }
+    void HoldOpen(const std::string& path) override { os_.files.Lock(path); }
+    void Release(const std::string& path) override { os_.files.Unlock(path); }
+
+private:
+    fakes::FakeOs os_;
+    int folders_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Env> MakeEnv() { return std::make_unique<HostEnv>(); }
+
+}  // namespace contract
