@@ -1,0 +1,139 @@
+#include "backup/engine/backup_list.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/fakes/fake_os.h"
+
+namespace tolvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(BackupListLines, SplitsTheWayTheFileIsWritten) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"every line ended", "C:\\a.txt\r\nC:\\b.txt\r\n", {"C:\\a.txt", "C:\\b.txt"}},
+        {"last line without ending", "C:\\a.txt\r\nC:\\b.txt", {"C:\\a.txt", "C:\\b.txt"}},
+        {"empty lines are rows", "C:\\a.txt\r\n\r\n\r\nC:\\b.txt\r\n", {"C:\\a.txt", "", "", "C:\\b.txt"}},
+        {"only an empty line", "\r\n", {""}},
+        {"nothing trimmed", " C:\\a b.txt \r\n", {" C:\\a b.txt "}},
+        {"a lone LF ends a line too", "C:\\a.txt\nC:\\b.txt\n", {"C:\\a.txt", "C:\\b.txt"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitListLines(c.text), c.lines) << c.name;
+}
+
+TEST(BackupListLines, TextWritesEveryRowWithCrLfAndDropsEmptyOnesOnlyWhenAsked) {
+    const Lines rows = {"C:\\a.txt", "", "c:\\B.txt"};
+    EXPECT_EQ(ListFileText(rows, true), "C:\\a.txt\r\nc:\\B.txt\r\n");
+    EXPECT_EQ(ListFileText(rows, false), "C:\\a.txt\r\n\r\nc:\\B.txt\r\n");
+    EXPECT_EQ(ListFileText({}, true), "");
+}
+
+class BackupListFile : public ::testing::Test {
+protected:
+    const std::string path_ = "C:\\Tolvane\\Backup.list";
+    const std::string old_ = "C:\\old.txt\r\n";
+    fakes::FakeOs os_;
+};
+
+TEST_F(BackupListFile, RewriteReplacesTheListAndLeavesNoTemporaryFile) {
+    os_.files.AddFile(path_, old_);
+    ASSERT_EQ(WriteListFile(os_.files, path_, {"C:\\a.txt", "", "C:\\b.txt"}, true), 0);
+    EXPECT_EQ(os_.files.Content(path_), "C:\\a.txt\r\nC:\\b.txt\r\n");
+    EXPECT_FALSE(os_.files.Exists(path_ + ".tmp"));
+
+    Lines lines;
+    ASSERT_EQ(ReadListFile(os_.files, path_, &lines), 0);
+    EXPECT_EQ(lines, (Lines{"C:\\a.txt", "C:\\b.txt"}));
+}
+
+TEST_F(BackupListFile, FailedRewriteLeavesTheOldListWhole) {
+    struct Case {
+        const char* name;
+        std::string failAt;  // where the write fails
+        long error;
+    };
+    const Case cases[] = {
+        {"the temporary file cannot be written", path_ + ".tmp", platform::kErrorAccessDenied},
+        {"the disk is full", "C:", platform::kErrorDiskFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        os_.files.AddFile(path_, old_);
+        os_.files.FailWrites(c.failAt, c.error);
+        EXPECT_EQ(WriteListFile(os_.files, path_, {"C:\\new.txt"}, true), c.error);
+        EXPECT_EQ(os_.files.Content(path_), old_);
+        EXPECT_FALSE(os_.files.Exists(path_ + ".tmp"));
+        os_.files.ClearFailures();
+    }
+}
+
+TEST_F(BackupListFile, DiskFilledByTheNewTextKeepsTheOldList) {
+    os_.files.AddFile(path_, old_);
+    os_.files.SetTrackFreeSpace('C', true);
+    os_.files.SetFreeSpace('C', 10);
+    EXPECT_EQ(WriteListFile(os_.files, path_, {"C:\\a much longer path than fits.txt"}, true),
+              platform::kErrorDiskFull);
+    EXPECT_EQ(os_.files.Content(path_), old_);
+    EXPECT_FALSE(os_.files.Exists(path_ + ".tmp"));
+}
+
+TEST_F(BackupListFile, ListHeldOpenByAnotherProgramStaysAndTheTemporaryFileGoes) {
+    os_.files.AddFile(path_, old_);
+    os_.files.Lock(path_);
+    EXPECT_EQ(WriteListFile(os_.files, path_, {"C:\\new.txt"}, true), platform::kErrorSharingViolation);
+    os_.files.Unlock(path_);
+    EXPECT_EQ(os_.files.Content(path_), old_);
+    EXPECT_FALSE(os_.files.Exists(path_ + ".tmp"));
+}
+
+TEST_F(BackupListFile, MissingListReadsAsNoLines) {
+    Lines lines{"stale"};
+    EXPECT_NE(ReadListFile(os_.files, path_, &lines), 0);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(MirrorPath, RepeatsTheDriveLetterAndFoldersInsideTheProgramFolder) {
+    struct Case {
+        const char* folder;
+        const char* source;
+        const char* mirror;
+        const char* mirrorFolder;
+    };
+    const Case cases[] = {
+        {"C:\\Tolvane", "C:\\Docs\\Report.doc", "C:\\Tolvane\\C\\Docs\\Report.doc", "C:\\Tolvane\\C\\Docs"},
+        {"C:\\Tolvane", "N:\\Shared\\Budget.xls", "C:\\Tolvane\\N\\Shared\\Budget.xls", "C:\\Tolvane\\N\\Shared"},
+        {"C:\\Tolvane", "d:\\notes.txt", "C:\\Tolvane\\d\\notes.txt", "C:\\Tolvane\\d"},
+        // A share goes under "UNC" instead of giving a doubled backslash.
+        {"C:\\Tolvane", "\\\\Server\\Share\\File.txt", "C:\\Tolvane\\UNC\\Server\\Share\\File.txt",
+         "C:\\Tolvane\\UNC\\Server\\Share"},
+        // A drive-root program folder gets no second backslash.
+        {"E:\\", "C:\\Docs\\a.txt", "E:\\C\\Docs\\a.txt", "E:\\C\\Docs"},
+        // No drive letter and backslash: no backup copy.
+        {"C:\\Tolvane", "", "", ""},
+        {"C:\\Tolvane", "Docs\\a.txt", "", ""},
+        {"C:\\Tolvane", "C:a.txt", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MirrorPath(c.folder, c.source), c.mirror) << c.source;
+        EXPECT_EQ(MirrorFolder(c.folder, c.source), c.mirrorFolder) << c.source;
+    }
+}
+
+TEST(DuplicateRule, PathsDifferingOnlyInLetterCaseAreTheSame) {
+    const Lines entries = {"C:\\Docs\\Report.doc", "", "d:\\\xC4pfel.txt"};
+    EXPECT_TRUE(ContainsPath(entries, "c:\\docs\\REPORT.DOC"));
+    EXPECT_TRUE(ContainsPath(entries, "D:\\\xE4PFEL.TXT"));  // Western capitals too
+    EXPECT_FALSE(ContainsPath(entries, "C:\\Docs\\Report.doc "));
+    EXPECT_FALSE(ContainsPath(entries, "C:\\Docs"));
+    EXPECT_TRUE(SamePath("C:\\A", "c:\\a"));
+    EXPECT_FALSE(SamePath("C:\\A", "C:\\B"));
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,184 @@
+#include "backup/startup/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/fakes/fake_os.h"
+#include "tests/fakes/scripted_ui.h"
+#include "winservices/services.h"
+
+namespace tolvane {
+namespace {
+
+const char kAppKey[] = "Software\\VB and VBA Program Settings\\Tolvane";
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    SettingsStoreTest() { services_.ReadWindowsDir(); }
+
+    std::string Stored(const std::string& section, const std::string& key) const {
+        return os_.registry.GetString(platform::kHKeyCurrentUser, std::string(kAppKey) + "\\" + section, key);
+    }
+
+    fakes::FakeOs os_;
+    fakes::ScriptedUi ui_;
+    winservices::Services services_{os_.platform(), ui_, winservices::Program::Backup};
+    SettingsStore settings_{os_.registry};
+};
+
+TEST_F(SettingsStoreTest, ReadsWritesAndDeletesBySectionAndKey) {
+    EXPECT_EQ(settings_.Read("Settings", "Hours"), "");  // missing section
+    settings_.Write("Settings", "Hours", "6");
+    settings_.Write("NoBackup", "C:\\Docs\\a.txt", "1");
+    EXPECT_EQ(Stored("Settings", "Hours"), "6");
+    EXPECT_EQ(settings_.Read("Settings", "Hours"), "6");
+    EXPECT_EQ(settings_.Read("settings", "HOURS"), "6");  // Windows ignores case
+    EXPECT_EQ(settings_.Read("Settings", "Time"), "");    // missing key
+
+    std::uint32_t type = 0;
+    std::string data;
+    ASSERT_TRUE(os_.registry.GetRaw(platform::kHKeyCurrentUser, std::string(kAppKey) + "\\Settings",
+                                    "Hours", &type, &data));
+    EXPECT_EQ(type, platform::kRegSz);
+    EXPECT_EQ(data, std::string("6\0", 2));  // stored with its NUL
+
+    settings_.Delete("NoBackup", "C:\\Docs\\a.txt");
+    EXPECT_FALSE(os_.registry.ValuePresent(platform::kHKeyCurrentUser,
+                                           std::string(kAppKey) + "\\NoBackup", "C:\\Docs\\a.txt"));
+    settings_.Delete("Missing", "Key");  // nothing to delete: no harm
+    EXPECT_EQ(os_.registry.OpenKeyCount(), 0);
+}
+
+TEST_F(SettingsStoreTest, ValuesThatAreNotTextReadAsEmpty) {
+    os_.registry.PutRaw(platform::kHKeyCurrentUser, std::string(kAppKey) + "\\Settings", "Hours",
+                        platform::kRegDword, std::string("\x06\0\0\0", 4));
+    EXPECT_EQ(settings_.Read("Settings", "Hours"), "");
+}
+
+// --- The registry check ---
+
+const char kOffer[] =
+    "It appears that the Registry has changed, do you want Tolvane to restore its last settings?";
+
+class RegistryCheckTest : public SettingsStoreTest {
+protected:
+    RegistryCheckTest() {
+        os_.system.RegisterProgram("\"C:\\Windows\\regedit.exe\" \"C:\\Tolvane\\Backupkey.reg\"", {});
+    }
+    void Ini(const std::string& text) { os_.files.AddFile("C:\\Tolvane\\syc.ini", text); }
+};
+
+TEST_F(RegistryCheckTest, OffersARestoreOnlyWhenTheDaysDisagreeWithinThisMonth) {
+    // The fake clock stands in January.
+    struct Case {
+        const char* name;
+        const char* ini;  // nullptr: no syc.ini
+        const char* checkday;
+        bool offer;
+    };
+    const Case cases[] = {
+        {"first start, no syc.ini", nullptr, "6", false},
+        {"last Update now in another month", "[Last]\r\nDay=7\r\nMonth=12\r\n", "6", false},
+        {"month written another way", "[Last]\r\nDay=7\r\nMonth=01\r\n", "6", false},
+        {"days agree", "[Last]\r\nDay=7\r\nMonth=1\r\n", "7", false},
+        {"no Checkday in the registry", "[Last]\r\nDay=7\r\nMonth=1\r\n", "", false},
+        {"registry holds an older day", "[Last]\r\nDay=7\r\nMonth=1\r\n", "6", true},
+        {"no Day in syc.ini", "[Last]\r\nMonth=1\r\n", "6", true},
+    };
+    os_.files.AddFile("C:\\Tolvane\\Backupkey.reg", "REGEDIT4\r\n\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        os_.files.DeleteFile("C:\\Tolvane\\syc.ini");
+        if (c.ini) Ini(c.ini);
+        settings_.Write("Content", "Checkday", c.checkday);
+        fakes::ScriptedUi ui;
+        winservices::Services services(os_.platform(), ui, winservices::Program::Backup);
+        if (c.offer) ui.Answer(platform::kIdNo, kOffer);
+        RegistryCheck(services, settings_, "C:\\Tolvane");
+        ASSERT_EQ(ui.Shown().size(), c.offer ? 1u : 0u);
+        if (c.offer) {
+            EXPECT_EQ(ui.Shown()[0].style, platform::kMbYesNo | platform::kMbIconInformation |
+                                               platform::kMbDefaultButton1);
+            EXPECT_EQ(ui.Shown()[0].title, "Tolvane");
+        }
+        EXPECT_TRUE(os_.system.Started().empty());  // no offer, or No: nothing started
+    }
+}
+
+TEST_F(RegistryCheckTest, YesStartsTheRegistryEditorOnTheExportWithoutWaiting) {
+    Ini("[Last]\r\nDay=7\r\nMonth=1\r\n");
+    settings_.Write("Content", "Checkday", "6");
+    // A folder with a blank: both paths are quoted.
+    os_.files.AddFile("C:\\My Tools\\Tolvane\\Backupkey.reg", "REGEDIT4\r\n\r\n");
+    os_.files.AddFile("C:\\My Tools\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\nMonth=1\r\n");
+    const std::string command = "\"C:\\Windows\\regedit.exe\" \"C:\\My Tools\\Tolvane\\Backupkey.reg\"";
+    fakes::ProgramSpec editor;
+    editor.runMs = 60000;  // the editor waits for the user's confirmation
+    os_.system.RegisterProgram(command, editor);
+    ui_.Answer(platform::kIdYes, kOffer);
+    RegistryCheck(services_, settings_, "C:\\My Tools\\Tolvane");
+    ASSERT_EQ(os_.system.Started().size(), 1u);
+    EXPECT_EQ(os_.system.Started()[0].commandLine, command);
+    EXPECT_EQ(os_.system.Started()[0].showStyle, 1);
+    EXPECT_EQ(os_.system.SleptMs(), 0u);  // not waited for
+}
+
+TEST_F(RegistryCheckTest, YesWithoutAnExportSaysTheFileIsMissing) {
+    Ini("[Last]\r\nDay=7\r\nMonth=1\r\n");
+    settings_.Write("Content", "Checkday", "6");
+    ui_.Answer(platform::kIdYes, kOffer);
+    ui_.Answer(platform::kIdOk,
+               "The file containing the registry information is missing, C:\\Tolvane\\Backupkey.reg");
+    RegistryCheck(services_, settings_, "C:\\Tolvane");
+    ASSERT_EQ(ui_.Shown().size(), 2u);
+    EXPECT_EQ(ui_.Shown()[1].style, platform::kMbOk | platform::kMbIconInformation);
+    EXPECT_EQ(ui_.Shown()[1].title, "Tolvane");
+    EXPECT_TRUE(os_.system.Started().empty());
+}
+
+// --- Backupkey.reg ---
+
+TEST_F(SettingsStoreTest, SnapshotWritesTheWholeKeyAsRegedit4Text) {
+    settings_.Write("Settings", "Hours", "6");
+    settings_.Write("Settings", "LastDir", "C:\\My \"Docs\"");
+    settings_.Write("NoBackup", "C:\\Docs\\a.txt", "1");
+    settings_.Write("Content", "Checkday", "7");
+    ASSERT_TRUE(SettingsSnapshot(os_.files, settings_, "C:\\Tolvane"));
+    // Sections in the registry's own (alphabetical) order, values in theirs.
+    EXPECT_EQ(os_.files.Content("C:\\Tolvane\\Backupkey.reg"),
+              "REGEDIT4\r\n"
+              "\r\n"
+              "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane]\r\n"
+              "\r\n"
+              "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane\\Content]\r\n"
+              "\"Checkday\"=\"7\"\r\n"
+              "\r\n"
+              "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane\\NoBackup]\r\n"
+              "\"C:\\\\Docs\\\\a.txt\"=\"1\"\r\n"
+              "\r\n"
+              "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane\\Settings]\r\n"
+              "\"Hours\"=\"6\"\r\n"
+              "\"LastDir\"=\"C:\\\\My \\\"Docs\\\"\"\r\n"
+              "\r\n");
+    EXPECT_FALSE(os_.files.Exists("C:\\Tolvane\\Backupkey.reg.tmp"));
+    EXPECT_EQ(os_.registry.OpenKeyCount(), 0);
+}
+
+TEST_F(SettingsStoreTest, SnapshotThatCannotBeMadeKeepsThePreviousExport) {
+    const std::string path = "C:\\Tolvane\\Backupkey.reg";
+    const std::string previous = "REGEDIT4\r\n\r\n[previous]\r\n\r\n";
+    os_.files.AddFile(path, previous);
+
+    // No settings key at all.
+    EXPECT_FALSE(SettingsSnapshot(os_.files, settings_, "C:\\Tolvane"));
+    EXPECT_EQ(os_.files.Content(path), previous);
+
+    // The new text cannot be written.
+    settings_.Write("Settings", "Hours", "6");
+    os_.files.FailWrites("C:", platform::kErrorDiskFull);
+    EXPECT_FALSE(SettingsSnapshot(os_.files, settings_, "C:\\Tolvane"));
+    EXPECT_EQ(os_.files.Content(path), previous);
+    EXPECT_FALSE(os_.files.Exists(path + ".tmp"));
+}
+
+}  // namespace
+}  // namespace tolvane
