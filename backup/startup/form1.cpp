@@ -364,6 +364,12 @@ bool Form1::SetSystemIcon(bool on) {
     return false;
 }
 
+void Form1::TaskbarCreated() {
+    if (!trayUp_) return;
+    trayIcon_.TaskBar.AddIcon(app_.toolkit.IconHandle(Icon), tray::TrayIcon::kIconId);
+    trayIcon_.TaskBar.ChangeTip(kProductName, tray::TrayIcon::kIconId);
+}
+
 // --- Settings controls ---
 
 void Form1::SetFieldEnabled(ui::Control& field, bool enabled) {

@@ -90,6 +90,9 @@ public:
     // taken down; nothing is asked and nothing refuses.
     void SessionEnding();
 
+    // Explorer came back: the icon is put into the new notification area.
+    void TaskbarCreated();
+
     // True when List1 shows only the placeholder row.
     bool ListIsEmpty() const;
 

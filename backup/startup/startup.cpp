@@ -247,10 +247,20 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
 
 int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit,
                winservices::Services& services, const std::string& commandLine,
-               const std::string& programFolder) {
+               const std::string& programFolder,
+               const std::function<void(TolvaneProgram&)>& wire) {
     TolvaneProgram program(os, toolkit, services, programFolder);
+    if (wire) wire(program);
     if (!program.Start(commandLine) || program.form1.Ended()) return 0;
     return toolkit.Run();
+}
+
+std::string ProgramFolderOf(const std::string& modulePath) {
+    const std::size_t slash = modulePath.rfind('\\');
+    if (slash == std::string::npos) return "";
+    // A root keeps its backslash, as Windows names it (C:\).
+    if (slash == 2 && modulePath[1] == ':') return modulePath.substr(0, 3);
+    return modulePath.substr(0, slash);
 }
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #pragma once
 // The backup program's start: the install checks, the main window filled from the
 // settings and the list file, the tray icon, and the window shown or left in the tray.
+#include <functional>
 #include <string>
 
 #include "backup/startup/app_context.h"
@@ -29,10 +30,17 @@ public:
     Form1 form1;
 };
 
-// Starts the program and runs it until it ends; the exit code.
+// Starts the program and runs it until it ends; the exit code. `wire`, when given, runs
+// before the start to connect a binding's own hooks to the program.
 int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit,
                winservices::Services& services, const std::string& commandLine,
-               const std::string& programFolder);
+               const std::string& programFolder,
+               const std::function<void(TolvaneProgram&)>& wire = nullptr);
+
+// The program folder from the running program's full path: the path without its file
+// name and without a trailing backslash, except at a drive root (C:\Tolvane.exe gives
+// C:\).
+std::string ProgramFolderOf(const std::string& modulePath);
 
 // The install-location advice: a folder that is not directly under a drive root, and a
 // drive other than the one with the most free space, are pointed out until the user

@@ -768,3 +768,16 @@ TEST_F(StartupTest, SessionEndSavesTheListAndTakesTheIconDownWithoutAsking) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+TEST(ProgramFolder, IsThePathWithoutTheProgramsName) {
+    EXPECT_EQ(ProgramFolderOf("C:\\Tolvane\\Tolvane.exe"), "C:\\Tolvane");
+    EXPECT_EQ(ProgramFolderOf("C:\\Program Files\\Tolvane\\Tolvane.exe"), "C:\\Program Files\\Tolvane");
+    EXPECT_EQ(ProgramFolderOf("C:\\Tolvane.exe"), "C:\\");  // refused later as a drive root
+    EXPECT_EQ(ProgramFolderOf("\\\\server\\share\\Tolvane\\Tolvane.exe"), "\\\\server\\share\\Tolvane");
+}
+
+}  // namespace
+}  // namespace tolvane
