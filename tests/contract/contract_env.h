@@ -25,6 +25,12 @@ public:
     // Holds the file open without sharing, as another program would, until released.
     virtual void HoldOpen(const std::string& path) = 0;
     virtual void Release(const std::string& path) = 0;
+    // Whether the read-only attribute keeps a file from being written. Windows always
+    // keeps it; Wine run as root does not (root may write any file).
+    virtual bool ReadOnlyEnforced() = 0;
+    // Whether a hidden or system file refuses to be replaced by a plain one (CreateFile
+    // with CREATE_ALWAYS, CopyFile). Windows refuses, as documented; Wine does not.
+    virtual bool HiddenTargetsProtected() = 0;
 };
 
 std::unique_ptr<Env> MakeEnv();

@@ -72,12 +72,33 @@ TEST_F(FilesContract, CopyKeepsDateTimeAndAttributes) {
     EXPECT_EQ(kErrorPathNotFound, fs.CopyFile(Path("src.txt"), Path("no\\x.txt"), false));
     ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("sub")));
     EXPECT_EQ(kErrorAccessDenied, fs.CopyFile(Path("src.txt"), Path("sub"), false));
+}
 
-    // A read-only target cannot be replaced.
+TEST_F(FilesContract, ReadOnlyAndHiddenTargets) {
+    FileSystem& fs = Os().files;
+    std::uint32_t attributes = 0;
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("plain.txt"), "plain", false));
     ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("ro.txt"), "old", false));
     ASSERT_EQ(kErrorSuccess, fs.SetAttributes(Path("ro.txt"), kAttrReadOnly));
-    EXPECT_EQ(kErrorAccessDenied, fs.CopyFile(Path("copy.txt"), Path("ro.txt"), false));
     EXPECT_EQ(kErrorAccessDenied, fs.DeleteFile(Path("ro.txt")));
+    if (env->ReadOnlyEnforced()) {
+        EXPECT_EQ(kErrorAccessDenied, fs.CopyFile(Path("plain.txt"), Path("ro.txt"), false));
+        EXPECT_EQ(kErrorAccessDenied, fs.WriteFile(Path("ro.txt"), "new", false));
+    }
+    // A hidden file is not replaced by a plain one, but can be added to.
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("hidden.txt"), "h", false));
+    ASSERT_EQ(kErrorSuccess, fs.SetAttributes(Path("hidden.txt"), kAttrHidden));
+    if (env->HiddenTargetsProtected()) {
+        EXPECT_EQ(kErrorAccessDenied, fs.WriteFile(Path("hidden.txt"), "new", false));
+        EXPECT_EQ(kErrorAccessDenied, fs.CopyFile(Path("plain.txt"), Path("hidden.txt"), false));
+    }
+    EXPECT_EQ(kErrorSuccess, fs.WriteFile(Path("hidden.txt"), "+", true));
+    std::string bytes;
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("hidden.txt"), &bytes));
+    EXPECT_EQ("h+", bytes.substr(bytes.size() - 2));
+    ASSERT_EQ(kErrorSuccess, fs.GetAttributes(Path("hidden.txt"), &attributes));
+    EXPECT_EQ(kAttrHidden, attributes & kAttrMask);
+
     ASSERT_EQ(kErrorSuccess, fs.SetAttributes(Path("ro.txt"), kAttrNormal));
     ASSERT_EQ(kErrorSuccess, fs.GetAttributes(Path("ro.txt"), &attributes));
     EXPECT_EQ(0u, attributes & kAttrMask);

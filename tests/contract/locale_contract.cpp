@@ -106,7 +106,7 @@ TEST_F(LocaleContract, ClockMovesWithSleep) {
     const std::uint64_t before = clock.TickCount();
     Os().system.Sleep(50);
     const std::uint64_t after = clock.TickCount();
-    EXPECT_GE(after - before, 45u);  // the real tick has a coarse grain
+    EXPECT_GE(after - before, 30u);  // the real tick moves in steps of 10 to 16 ms
     const DateTime now = clock.Now();
     EXPECT_GE(now.year, 2020);
     const double seconds = clock.SecondsSinceMidnight();

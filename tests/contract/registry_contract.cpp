@@ -79,26 +79,28 @@ TEST_F(RegistryContract, ValuesKeepTheirBytesAndTypes) {
     struct Case {
         const char* name;
         std::uint32_t type;
-        std::string bytes;
+        std::string written, read;
     } cases[] = {
-        {"WithNul", kRegSz, "C:\\Program Files" + nul},
-        {"WithoutNul", kRegSz, "abc"},
-        {"TwoNuls", kRegSz, "ab" + nul + nul},
-        {"Empty", kRegSz, nul},
-        {"Expand", kRegExpandSz, "%SystemRoot%\\system32" + nul},
-        {"", kRegSz, "the default" + nul},
+        {"WithNul", kRegSz, "C:\\Program Files" + nul, "C:\\Program Files" + nul},
+        // RegSetValueExA counts the NUL after a text given without it.
+        {"WithoutNul", kRegSz, "abc", "abc" + nul},
+        {"TwoNuls", kRegSz, "ab" + nul + nul, "ab" + nul + nul},
+        {"Empty", kRegSz, nul, nul},
+        {"Expand", kRegExpandSz, "%SystemRoot%\\system32" + nul, "%SystemRoot%\\system32" + nul},
+        {"Binary", kRegBinary, "ab", "ab"},
+        {"", kRegSz, "the default" + nul, "the default" + nul},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(kErrorSuccess, reg.SetValue(key.get(), c.name, c.type, c.bytes)) << c.name;
+        ASSERT_EQ(kErrorSuccess, reg.SetValue(key.get(), c.name, c.type, c.written)) << c.name;
     }
     for (const auto& c : cases) {
         std::uint32_t type = 0, size = 0;
         ASSERT_EQ(kErrorSuccess, reg.QueryValue(key.get(), c.name, &type, nullptr, &size)) << c.name;
         EXPECT_EQ(c.type, type) << c.name;
-        EXPECT_EQ(c.bytes.size(), size) << c.name;
+        EXPECT_EQ(c.read.size(), size) << c.name;
         std::string bytes;
         ASSERT_EQ(kErrorSuccess, Read(key.get(), c.name, &type, &bytes)) << c.name;
-        EXPECT_EQ(c.bytes, bytes) << c.name;
+        EXPECT_EQ(c.read, bytes) << c.name;
     }
     // Too small a buffer: more data, and the size needed.
     char small[4];
@@ -107,8 +109,8 @@ TEST_F(RegistryContract, ValuesKeepTheirBytesAndTypes) {
     EXPECT_EQ(17u, size);
     // Value names are found without regard to case.
     std::string bytes;
-    EXPECT_EQ(kErrorSuccess, Read(key.get(), "withoutnul", &type, &bytes));
-    EXPECT_EQ("abc", bytes);
+    EXPECT_EQ(kErrorSuccess, Read(key.get(), "twonuls", &type, &bytes));
+    EXPECT_EQ("ab" + nul + nul, bytes);
 }
 
 TEST_F(RegistryContract, DefaultValueAndDeletes) {

@@ -59,6 +59,7 @@ TEST_F(VolumesContract, VolumeInformation) {
     EXPECT_FALSE(system.empty());
     ASSERT_EQ(kErrorSuccess, v.GetVolumeInformation(Root(env->NetworkDrive()), &label, &system));
     EXPECT_FALSE(system.empty());
+    EXPECT_EQ("SHARE", label) << system;
     EXPECT_NE(kErrorSuccess, v.GetVolumeInformation(Root(env->UnusedDrive()), &label, &system));
     EXPECT_TRUE(system.empty());
 }

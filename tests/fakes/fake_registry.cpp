@@ -13,6 +13,7 @@ namespace {
 
 constexpr long kErrorKeyDeleted = 1018;
 constexpr long kErrorBadPathname = 161;
+constexpr std::uint32_t kRegMultiSz = 7;
 
 // Access bits that need the right to change the key.
 constexpr std::uint32_t kWriteAccess = 0x2 /*SET_VALUE*/ | 0x4 /*CREATE_SUB_KEY*/ |
@@ -222,12 +223,17 @@ long FakeRegistry::SetValue(RegKey key, const std::string& name, std::uint32_t t
     bool writable;
     if (long status = Resolve(key, &root, &path, &writable)) return status;
     if (!writable) return platform::kErrorAccessDenied;
+    // A text given without its NUL gets it: RegSetValueExA counts the NUL that follows
+    // the caller's bytes (and a std::string always has one there).
+    std::string stored = data;
+    const bool isText = type == platform::kRegSz || type == platform::kRegExpandSz || type == kRegMultiSz;
+    if (isText && !stored.empty() && stored.back() != '\0') stored += '\0';
     Node* node = Find(root, path);
     if (auto* v = node->FindValue(name)) {
         v->type = type;
-        v->data = data;
+        v->data = stored;
     } else {
-        node->values.push_back({name, type, data});
+        node->values.push_back({name, type, stored});
     }
     return platform::kErrorSuccess;
 }

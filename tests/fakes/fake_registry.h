@@ -1,7 +1,8 @@
 #pragma once
 // An in-memory registry with Windows' statuses. Key paths are compared without regard
 // to case and kept in the case they were created with; values keep the bytes they were
-// given. A key can be made read-only for the user (as HKEY_LOCAL_MACHINE is for a
+// given, but for the NUL Windows adds to a text written without one (PutRaw stores a
+// value exactly as given, e.g. a text without its NUL as another program may leave it). A key can be made read-only for the user (as HKEY_LOCAL_MACHINE is for a
 // normal user): it and everything below it open for reading only.
 #include <cstdint>
 #include <map>

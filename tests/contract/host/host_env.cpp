@@ -10,7 +10,7 @@ namespace {
 class HostEnv : public Env {
 public:
     HostEnv() {
-        os_.files.AddNetworkDrive('N');
+        os_.files.AddNetworkDrive('N', "SHARE");
         os_.files.AddFolder("C:\\Temp");
     }
     platform::Platform Os() override { return os_.platform(); }
@@ -29,6 +29,8 @@ public:
     }
     void HoldOpen(const std::string& path) override { os_.files.Lock(path); }
     void Release(const std::string& path) override { os_.files.Unlock(path); }
+    bool ReadOnlyEnforced() override { return true; }
+    bool HiddenTargetsProtected() override { return true; }
 
 private:
     fakes::FakeOs os_;

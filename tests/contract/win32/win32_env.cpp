@@ -47,6 +47,11 @@ public:
         else
             ADD_FAILURE() << "cannot hold " << path << " open";
     }
+    bool ReadOnlyEnforced() override {
+        // Under Wine as root a read-only file takes writes.
+        return Refused(platform::kAttrReadOnly, true);
+    }
+    bool HiddenTargetsProtected() override { return Refused(platform::kAttrHidden, false); }
     void Release(const std::string& path) override {
         auto it = held_.find(path);
         if (it == held_.end()) return;
@@ -55,6 +60,17 @@ public:
     }
 
 private:
+    // Whether a write to a file of our own with these attributes is refused.
+    bool Refused(std::uint32_t attributes, bool append) {
+        const std::string probe = ScratchFolder();
+        const std::string file = probe + "\\probe.txt";
+        os_.files.WriteFile(file, "x", false);
+        os_.files.SetAttributes(file, attributes);
+        const bool refused = os_.files.WriteFile(file, "y", append) != platform::kErrorSuccess;
+        RemoveTree(os_.files, probe);
+        return refused;
+    }
+
     platform::win32::Win32Os os_;
     std::map<std::string, int> held_;
 };
