@@ -12,6 +12,7 @@ namespace {
 
 using namespace platform;
 
+constexpr long kErrorDirectory = 267;  // ERROR_DIRECTORY: not a folder
 constexpr std::uint32_t kAttrMask = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory;
 
 // 2001-02-03 04:05:06 UTC, an even number of seconds so FAT would keep it too.
@@ -117,6 +118,11 @@ TEST_F(FilesContract, MoveReplacesTheTarget) {
     EXPECT_EQ("new", bytes);
     EXPECT_EQ(kErrorFileNotFound, fs.OpenForRead(Path("list.tmp")));
     EXPECT_EQ(kErrorFileNotFound, fs.MoveFile(Path("list.tmp"), Path("list.txt")));
+    // A folder is not replaced by a file, and a file is not its own copy.
+    ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("sub")));
+    EXPECT_EQ(kErrorAccessDenied, fs.MoveFile(Path("list.txt"), Path("sub")));
+    EXPECT_EQ(kErrorSharingViolation, fs.CopyFile(Path("list.txt"), Path("LIST.TXT"), false));
+    EXPECT_EQ(kErrorDirectory, fs.RemoveDirectory(Path("list.txt")));
 }
 
 TEST_F(FilesContract, SearchesSeeDotsHiddenAndSystemEntries) {
@@ -244,6 +250,7 @@ TEST_F(FilesContract, FileHeldOpenByAnotherProgram) {
     EXPECT_EQ(kErrorSuccess, fs.GetFileSize(Path("open.doc"), &size));
     EXPECT_EQ(3u, size);
     EXPECT_EQ(kErrorSuccess, fs.GetLastWriteTime(Path("open.doc"), &time));
+    EXPECT_EQ(kErrorSuccess, fs.SetLastWriteTime(Path("open.doc"), kOldTime));
     env->Release(Path("open.doc"));
     EXPECT_EQ(kErrorSuccess, fs.OpenForRead(Path("open.doc")));
 }

@@ -61,6 +61,7 @@ TEST_F(SystemContract, IniReadAndWrite) {
     EXPECT_EQ("[Last]\r\nDay=8\r\nMonth=12\r\n", bytes);
     EXPECT_EQ("1", sys.GetPrivateProfileString("Last", "Month", "", 2, ini));  // buffer of 2
     EXPECT_EQ("", sys.GetPrivateProfileString("Other", "Day", "", 255, ini));
+    EXPECT_FALSE(sys.WritePrivateProfileString("Last", "Day", "1", Path("none\\x.ini")));
 
     // Blanks around a value and quotes around it are not part of it.
     ASSERT_EQ(kErrorSuccess,
