@@ -1,5 +1,7 @@
 #include "backup/listmgmt/put_check.h"
 
+#include <unordered_set>
+
 #include "backup/engine/backup_list.h"
 #include "backup/startup/form1.h"
 
@@ -13,10 +15,18 @@ void PutCheck(Form1& form, bool checked) {
     app.toolkit.DoEvents();
 
     if (form.List1.ListCount() > 0) {
+        // The exclusions are read once: a long list would otherwise cost a registry
+        // round trip per row. Value names compare without regard to case, as Windows
+        // compares them.
+        std::unordered_set<std::string> excluded;
+        for (const auto& [name, value] : app.settings.ReadSection("NoBackup"))
+            if (!value.empty()) excluded.insert(LowerPath(name));
+        form.List1.BeginUpdate();
         for (int row = 0; row < form.List1.ListCount(); ++row) {
-            if (app.settings.Read("NoBackup", form.List1.List(row)).empty())
+            if (excluded.count(LowerPath(form.List1.List(row))) == 0)
                 form.List1.SetChecked(row, checked);
         }
+        form.List1.EndUpdate();
     } else {
         form.List1.AddItem(kNoFilesToList);
     }

@@ -32,8 +32,8 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       Combo1(*this, "Combo1", -1, &Frame1),
       Text1(*this, "Text1", -1, &Frame1),
       Label1(*this, "Label1", -1, &Frame1),
-      Label3(*this, "Label3", -1, &Frame1),
       Text2(*this, "Text2", -1, &Frame1),
+      Label3(*this, "Label3", -1, &Frame1),
       Check1(*this, "Check1", -1, &Frame1),
       Check2(*this, "Check2", -1, &Frame1),
       Check3(*this, "Check3", -1, &Frame1),
@@ -51,8 +51,8 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
                 {*this, "Command9", 3}}},
       Command1{{{*this, "Command1", 0}, {*this, "Command1", 1}, {*this, "Command1", 2}}},
       Label4(*this, "Label4"),
-      Label5(*this, "Label5"),
       List1(*this, "List1"),
+      Label5(*this, "Label5"),
       Label6(*this, "Label6"),
       Label2(*this, "Label2"),
       Command7(*this, "Command7"),
@@ -125,7 +125,7 @@ void Form1::Layout() {
     Label3.Move(240, 1815, 3375, 255);
     Text2.MaxLength = 2;
     Text2.SetCaption("10");
-    Text2.Move(1560, 1770, 375, 285);
+    Text2.Move(1695, 1770, 375, 285);
 
     for (ui::Control* field : {static_cast<ui::Control*>(&Text1), static_cast<ui::Control*>(&Text2),
                                static_cast<ui::Control*>(&Text3), static_cast<ui::Control*>(&Combo1)})

@@ -35,15 +35,15 @@ public:
     ui::ComboBox Combo1;
     ui::TextBox Text1;
     ui::Label Label1;
+    ui::TextBox Text2;  // made before Label3, so it sits above the label's caption gap
     ui::Label Label3;
-    ui::TextBox Text2;
     ui::CheckBox Check1, Check2, Check3, Check4, Check5, Check6, Check7;
     ui::CommandButton Command2, Command6, Command5, Command3;
     std::array<ui::CommandButton, 4> Command9;
     std::array<ui::CommandButton, 3> Command1;
     ui::Label Label4;
-    ui::Label Label5;
     ui::CheckList List1;
+    ui::Label Label5;  // made after List1, so it waits behind the list
     ui::Label Label6;
     ui::Label Label2;
     ui::CommandButton Command7;

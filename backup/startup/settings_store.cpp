@@ -54,6 +54,27 @@ void SettingsStore::Delete(const std::string& section, const std::string& key) {
     registry_.DeleteValue(opened.get(), key);
 }
 
+std::vector<std::pair<std::string, std::string>> SettingsStore::ReadSection(
+    const std::string& section) const {
+    std::vector<std::pair<std::string, std::string>> entries;
+    platform::ScopedKey opened(registry_);
+    if (registry_.OpenKey(platform::kHKeyCurrentUser, AppKey() + "\\" + section,
+                          platform::kKeyRead, opened.out()) != kErrorSuccess)
+        return entries;
+    std::string name, data;
+    std::uint32_t type = 0;
+    for (std::uint32_t i = 0;
+         registry_.EnumValue(opened.get(), i, &name, &type, &data) == kErrorSuccess; ++i) {
+        if (type != platform::kRegSz && type != platform::kRegExpandSz) {
+            entries.emplace_back(name, "");
+            continue;
+        }
+        const std::size_t nul = data.find('\0');
+        entries.emplace_back(name, nul == std::string::npos ? data : data.substr(0, nul));
+    }
+    return entries;
+}
+
 // --- Registry check ---
 
 void RegistryCheck(winservices::Services& services, const SettingsStore& settings,

@@ -3,6 +3,8 @@
 // HKEY_CURRENT_USER\Software\VB and VBA Program Settings\Tolvane\<section>; and the two
 // files that guard them against a rolled-back registry, syc.ini and Backupkey.reg.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -30,6 +32,9 @@ public:
     // Creates the section's key when needed; a refused write is not reported.
     void Write(const std::string& section, const std::string& key, const std::string& value);
     void Delete(const std::string& section, const std::string& key);
+    // Every key of a section with its text, in the registry's order (one pass instead of
+    // a read per key); a missing section gives none.
+    std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& section) const;
 
     platform::Registry& registry() const { return registry_; }
 

@@ -621,13 +621,16 @@ TEST_F(StartupTest, ActivationTakesTheAutostartStateFromTheRegistryAndRenewsTheE
 TEST_F(StartupTest, ListIsLoadedSortedWithMarksFromTheExclusions) {
     os_.files.AddFile(kList, "c:\\b.txt\r\n\r\nC:\\a.txt\r\nc:\\C.txt");
     Put("NoBackup", "c:\\b.txt", "1");
+    Put("NoBackup", "C:\\c.TXT", "1");  // value names match without regard to case
+    Put("NoBackup", "C:\\a.txt", "");   // an empty entry excludes nothing
     Put("Settings", "Option", "3");
     ASSERT_TRUE(Start(""));
     Form1& f = form();
     EXPECT_EQ(Rows(f.List1), (std::vector<std::string>{"", "C:\\a.txt", "c:\\b.txt", "c:\\C.txt"}));
+    EXPECT_TRUE(f.List1.Checked(0));
     EXPECT_TRUE(f.List1.Checked(1));
     EXPECT_FALSE(f.List1.Checked(2));  // excluded
-    EXPECT_TRUE(f.List1.Checked(3));
+    EXPECT_FALSE(f.List1.Checked(3));
     EXPECT_TRUE(f.List1.Visible());
     EXPECT_EQ(f.List1.ListIndex(), -1);
     EXPECT_TRUE(f.Command5.Enabled());
@@ -638,7 +641,8 @@ TEST_F(StartupTest, ListIsLoadedSortedWithMarksFromTheExclusions) {
     EXPECT_GE(ui_.DoEventsCalls(), 4);  // events run after every line
     // Exclusions are not touched by the program's own marks.
     EXPECT_EQ(Setting("NoBackup", "c:\\b.txt"), "1");
-    EXPECT_EQ(Setting("NoBackup", "C:\\a.txt"), "");
+    EXPECT_TRUE(os_.registry.ValuePresent(platform::kHKeyCurrentUser,
+                                          std::string(kAppKey) + "\\NoBackup", "C:\\a.txt"));
 }
 
 TEST_F(StartupTest, AutomaticModesSayAutomatically) {
