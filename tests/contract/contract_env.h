@@ -42,8 +42,9 @@ inline void RemoveTree(platform::FileSystem& fs, const std::string& folder) {
     for (const auto& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         const std::string path = folder + "\\" + entry.name;
-        fs.SetAttributes(path, entry.attributes & platform::kAttrDirectory ? platform::kAttrDirectory
-                                                                          : platform::kAttrNormal);
+        fs.SetAttributes(path, entry.attributes & platform::kAttrDirectory
+                                   ? platform::kAttrDirectory
+                                   : platform::kAttrNormal);
         if (entry.attributes & platform::kAttrDirectory)
             RemoveTree(fs, path);
         else

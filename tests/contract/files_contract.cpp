@@ -208,9 +208,11 @@ TEST_F(FilesContract, FoldersAndMakeSurePath) {
 TEST_F(FilesContract, ShortPathOfAnExistingAndOfAMissingPath) {
     FileSystem& fs = Os().files;
     ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("Long Folder Name")));
-    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("Long Folder Name\\long file name.html"), "x", false));
+    ASSERT_EQ(kErrorSuccess,
+              fs.WriteFile(Path("Long Folder Name\\long file name.html"), "x", false));
     std::string shortPath;
-    ASSERT_EQ(kErrorSuccess, fs.GetShortPathName(Path("Long Folder Name\\long file name.html"), &shortPath));
+    ASSERT_EQ(kErrorSuccess,
+              fs.GetShortPathName(Path("Long Folder Name\\long file name.html"), &shortPath));
     // Every part fits 8.3, and the short path names the same file.
     std::string rest = shortPath.substr(3);
     for (std::size_t start = 0; start <= rest.size();) {

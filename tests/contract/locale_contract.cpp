@@ -49,9 +49,9 @@ TEST_F(LocaleContract, ReadingDatesAndTimes) {
         DateTime value;
         EXPECT_EQ(c.ok, loc.ParseDateTime(c.text, &value)) << '"' << c.text << '"';
         if (c.ok) {
-            EXPECT_EQ(c.value, value) << '"' << c.text << '"' << " read as " << value.year << "-"
-                                      << value.month << "-" << value.day << " " << value.hour
-                                      << ":" << value.minute << ":" << value.second;
+            EXPECT_EQ(c.value, value)
+                << '"' << c.text << '"' << " read as " << value.year << "-" << value.month << "-"
+                << value.day << " " << value.hour << ":" << value.minute << ":" << value.second;
         }
     }
     // What the locale writes, it reads back.
@@ -70,9 +70,18 @@ TEST_F(LocaleContract, ReadingWholeNumbers) {
         bool ok;
         long value;
     } cases[] = {
-        {"12", true, 12},   {" 24 ", true, 24},    {"-7", true, -7},     {"2.5", true, 2},
-        {"3.5", true, 4},   {"-2.5", true, -2},    {"2.51", true, 3},    {"1,000", true, 1000},
-        {"", false, 0},     {"abc", false, 0},     {"12abc", false, 0},  {"2147483648", false, 0},
+        {"12", true, 12},
+        {" 24 ", true, 24},
+        {"-7", true, -7},
+        {"2.5", true, 2},
+        {"3.5", true, 4},
+        {"-2.5", true, -2},
+        {"2.51", true, 3},
+        {"1,000", true, 1000},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"2147483648", false, 0},
         {"2147483647", true, 2147483647},
     };
     for (const auto& c : cases) {
@@ -91,8 +100,8 @@ TEST_F(LocaleContract, CaseInsensitiveOrder) {
         const char* b;
         int sign;
     } cases[] = {
-        {"abc", "ABC", 0},          {"apple", "Banana", -1},   {"b", "A", 1},
-        {"a", "ab", -1},            {"1", "a", -1},            {"C:\\Data\\x", "c:\\data\\X", 0},
+        {"abc", "ABC", 0},       {"apple", "Banana", -1}, {"b", "A", 1},
+        {"a", "ab", -1},         {"1", "a", -1},          {"C:\\Data\\x", "c:\\data\\X", 0},
         {"file10", "file9", -1},
     };
     for (const auto& c : cases) {

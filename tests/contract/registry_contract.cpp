@@ -26,7 +26,8 @@ protected:
         if (reg.OpenKey(root, path, kKeyRead, &key) != kErrorSuccess) return;
         std::string child;
         std::vector<std::string> children;
-        for (std::uint32_t i = 0; reg.EnumKey(key, i, &child) == kErrorSuccess; ++i) children.push_back(child);
+        for (std::uint32_t i = 0; reg.EnumKey(key, i, &child) == kErrorSuccess; ++i)
+            children.push_back(child);
         reg.CloseKey(key);
         for (const auto& c : children) DeleteTree(root, path + "\\" + c);
         reg.DeleteKey(root, path);
@@ -48,14 +49,16 @@ protected:
 TEST_F(RegistryContract, MissingKeyAndCreateWithParents) {
     Registry& reg = Os().registry;
     RegKey key = 0;
-    EXPECT_EQ(kErrorFileNotFound, reg.OpenKey(kHKeyCurrentUser, base + "\\A", kKeyAllButDelete, &key));
+    EXPECT_EQ(kErrorFileNotFound,
+              reg.OpenKey(kHKeyCurrentUser, base + "\\A", kKeyAllButDelete, &key));
 
     ASSERT_EQ(kErrorSuccess, reg.CreateKey(kHKeyCurrentUser, base + "\\A\\B\\C", &key));
     EXPECT_EQ(kErrorSuccess, reg.CloseKey(key));
     EXPECT_EQ(kErrorInvalidHandle, reg.CloseKey(key));
     // Every parent is there, and names are found without regard to case.
     for (const char* path : {"\\A", "\\a\\b", "\\A\\b\\C"}) {
-        ASSERT_EQ(kErrorSuccess, reg.OpenKey(kHKeyCurrentUser, base + path, kKeyAllButDelete, &key)) << path;
+        ASSERT_EQ(kErrorSuccess, reg.OpenKey(kHKeyCurrentUser, base + path, kKeyAllButDelete, &key))
+            << path;
         EXPECT_EQ(kErrorSuccess, reg.CloseKey(key));
     }
     // Creating an existing key opens it.
@@ -95,7 +98,8 @@ TEST_F(RegistryContract, ValuesKeepTheirBytesAndTypes) {
     }
     for (const auto& c : cases) {
         std::uint32_t type = 0, size = 0;
-        ASSERT_EQ(kErrorSuccess, reg.QueryValue(key.get(), c.name, &type, nullptr, &size)) << c.name;
+        ASSERT_EQ(kErrorSuccess, reg.QueryValue(key.get(), c.name, &type, nullptr, &size))
+            << c.name;
         EXPECT_EQ(c.type, type) << c.name;
         EXPECT_EQ(c.read.size(), size) << c.name;
         std::string bytes;

@@ -64,8 +64,9 @@ TEST_F(SystemContract, IniReadAndWrite) {
     EXPECT_FALSE(sys.WritePrivateProfileString("Last", "Day", "1", Path("none\\x.ini")));
 
     // Blanks around a value and quotes around it are not part of it.
-    ASSERT_EQ(kErrorSuccess,
-              Os().files.WriteFile(Path("hand.ini"), "[S]\r\nA =  spaced  \r\nB=\"quoted\"\r\n", false));
+    ASSERT_EQ(
+        kErrorSuccess,
+        Os().files.WriteFile(Path("hand.ini"), "[S]\r\nA =  spaced  \r\nB=\"quoted\"\r\n", false));
     EXPECT_EQ("spaced", sys.GetPrivateProfileString("S", "A", "", 255, Path("hand.ini")));
     EXPECT_EQ("quoted", sys.GetPrivateProfileString("S", "B", "", 255, Path("hand.ini")));
 }
@@ -124,12 +125,14 @@ TEST_F(SystemContract, PrivilegeCalls) {
     sys.SetLastError(0);
     EXPECT_EQ(0u, sys.GetLastError());
     Handle token = 0;
-    ASSERT_TRUE(sys.OpenProcessToken(sys.GetCurrentProcess(), kTokenAdjustPrivileges | kTokenQuery, &token));
+    ASSERT_TRUE(sys.OpenProcessToken(sys.GetCurrentProcess(), kTokenAdjustPrivileges | kTokenQuery,
+                                     &token));
     std::uint64_t luid = 0;
     ASSERT_TRUE(sys.LookupPrivilegeValue("", "SeShutdownPrivilege", &luid));
     EXPECT_EQ(19u, luid);
     EXPECT_FALSE(sys.LookupPrivilegeValue("", "SeNoSuchPrivilege", &luid));
-    EXPECT_TRUE(sys.AdjustTokenPrivileges(token, false, PrivilegeEntry{19, kSePrivilegeEnabled}, 16));
+    EXPECT_TRUE(
+        sys.AdjustTokenPrivileges(token, false, PrivilegeEntry{19, kSePrivilegeEnabled}, 16));
     EXPECT_TRUE(sys.CloseHandle(token));
     EXPECT_FALSE(sys.CloseHandle(token));
 }

@@ -43,7 +43,8 @@ TEST_F(VolumesContract, FreeSpaceFromBothCalls) {
         const double fromClusters =
             double(old.sectorsPerCluster) * old.bytesPerSector * old.freeClusters;
         if (ex.totalFree < 0xFFFFFFFFull * old.sectorsPerCluster * old.bytesPerSector) {
-            EXPECT_NEAR(double(ex.totalFree), fromClusters, double(ex.totalBytes) / 100 + 1e6) << root;
+            EXPECT_NEAR(double(ex.totalFree), fromClusters, double(ex.totalBytes) / 100 + 1e6)
+                << root;
         }
     }
     DiskFreeEx ex;

@@ -196,7 +196,9 @@ void FakeFileSystem::SetClusterSize(char letter, std::uint32_t sectorsPerCluster
     d.sectorsPerCluster = sectorsPerCluster;
     d.bytesPerSector = bytesPerSector;
 }
-void FakeFileSystem::SetTrackFreeSpace(char letter, bool track) { Need(FindDrive(letter)).track = track; }
+void FakeFileSystem::SetTrackFreeSpace(char letter, bool track) {
+    Need(FindDrive(letter)).track = track;
+}
 
 long FakeFileSystem::LocateDrive(const std::string& path, Drive** drive) const {
     *drive = nullptr;
@@ -244,7 +246,8 @@ FakeFileSystem::Node* FakeFileSystem::Walk(const std::string& path) const {
     return where.node;
 }
 
-FakeFileSystem::Node* FakeFileSystem::MakeChild(Node& parent, const std::string& name, bool folder) {
+FakeFileSystem::Node* FakeFileSystem::MakeChild(Node& parent, const std::string& name,
+                                                bool folder) {
     auto node = std::make_unique<Node>();
     node->name = name;
     node->folder = folder;
@@ -289,10 +292,11 @@ void FakeFileSystem::AddFolder(const std::string& path, std::uint32_t extraAttri
     node->attributes |= extraAttributes & kKeptAttributes;
 }
 
-void FakeFileSystem::AddFile(const std::string& path, const std::string& content, FileTime lastWrite,
-                             std::uint32_t attributes) {
+void FakeFileSystem::AddFile(const std::string& path, const std::string& content,
+                             FileTime lastWrite, std::uint32_t attributes) {
     const auto cut = path.find_last_of("\\/");
-    if (cut == std::string::npos || cut < 2) throw std::logic_error("FakeFileSystem: bad path " + path);
+    if (cut == std::string::npos || cut < 2)
+        throw std::logic_error("FakeFileSystem: bad path " + path);
     AddFolder(path.substr(0, cut));
     Node* parent = Walk(path.substr(0, cut));
     const std::string name = path.substr(cut + 1);
@@ -349,10 +353,10 @@ void FakeFileSystem::FailWrites(const std::string& pathOrDrive, long error, int 
 long FakeFileSystem::TakeFailure(const std::string& path) {
     const std::string target = NormalizedPrefix(path);
     for (auto it = failures_.begin(); it != failures_.end(); ++it) {
-        const bool under = target == it->prefix ||
-                           (target.size() > it->prefix.size() &&
-                            target.compare(0, it->prefix.size(), it->prefix) == 0 &&
-                            target[it->prefix.size()] == '\\');
+        const bool under =
+            target == it->prefix || (target.size() > it->prefix.size() &&
+                                     target.compare(0, it->prefix.size(), it->prefix) == 0 &&
+                                     target[it->prefix.size()] == '\\');
         if (!under) continue;
         const long error = it->error;
         if (it->times > 0 && --it->times == 0) failures_.erase(it);
@@ -553,7 +557,8 @@ bool FakeFileSystem::WildcardMatch(const std::string& pattern, const std::string
         return true;  // "*.*" and "name.*" take names without a dot
     if (!p.empty() && p.back() == '.' && p != "." && p != "..") {
         // "*." takes names without an extension
-        return n.find('.') == std::string::npos && GlobMatch(p.substr(0, p.size() - 1).c_str(), n.c_str());
+        return n.find('.') == std::string::npos &&
+               GlobMatch(p.substr(0, p.size() - 1).c_str(), n.c_str());
     }
     return GlobMatch(p.c_str(), n.c_str());
 }
@@ -638,7 +643,8 @@ long FakeFileSystem::MakeSureDirectoryPathExists(const std::string& path) {
     while (pos < path.size() && path[pos] == '\\') ++pos;
     for (pos = path.find('\\', pos); pos != std::string::npos; pos = path.find('\\', pos + 1)) {
         const long status = CreateDirectory(path.substr(0, pos + 1));
-        if (status != platform::kErrorSuccess && status != platform::kErrorAlreadyExists) return status;
+        if (status != platform::kErrorSuccess && status != platform::kErrorAlreadyExists)
+            return status;
     }
     return platform::kErrorSuccess;
 }

@@ -58,7 +58,8 @@ public:
     void AddFolder(const std::string& path, std::uint32_t extraAttributes = 0);
     // A file with its content; time 0 takes the clock's now. Attributes default to archive.
     void AddFile(const std::string& path, const std::string& content = "",
-                 platform::FileTime lastWrite = {}, std::uint32_t attributes = platform::kAttrArchive);
+                 platform::FileTime lastWrite = {},
+                 std::uint32_t attributes = platform::kAttrArchive);
     bool Exists(const std::string& path) const;
     bool IsFolder(const std::string& path) const;
     std::string Content(const std::string& path) const;  // empty when missing

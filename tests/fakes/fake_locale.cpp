@@ -24,7 +24,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool Number(const std::string& s, std::size_t* pos, int* value, std::size_t* digits = nullptr) {
     const std::size_t start = *pos;
     long v = 0;
-    while (*pos < s.size() && IsDigit(s[*pos]) && *pos - start < 6) v = v * 10 + (s[(*pos)++] - '0');
+    while (*pos < s.size() && IsDigit(s[*pos]) && *pos - start < 6)
+        v = v * 10 + (s[(*pos)++] - '0');
     if (*pos == start) return false;
     if (digits) *digits = *pos - start;
     *value = static_cast<int>(v);
@@ -176,9 +177,9 @@ bool FakeLocale::ParseInteger(const std::string& text, long* value) {
         exponent = expNegative ? -e : e;
     }
     if (p != s.size()) return false;
-    const long double magnitude =
-        std::strtold(((digits.empty() ? "0" : digits) + "." + fraction + "e" + std::to_string(exponent)).c_str(),
-                     nullptr);
+    const long double magnitude = std::strtold(
+        ((digits.empty() ? "0" : digits) + "." + fraction + "e" + std::to_string(exponent)).c_str(),
+        nullptr);
     long double whole = std::floor(magnitude);
     const long double rest = magnitude - whole;
     if (rest > 0.5L || (rest == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;

@@ -17,9 +17,9 @@ constexpr std::uint32_t kRegMultiSz = 7;
 
 // Access bits that need the right to change the key.
 constexpr std::uint32_t kWriteAccess = 0x2 /*SET_VALUE*/ | 0x4 /*CREATE_SUB_KEY*/ |
-                                      0x20 /*CREATE_LINK*/ | 0x10000 /*DELETE*/ |
-                                      0x40000 /*WRITE_DAC*/ | 0x80000 /*WRITE_OWNER*/ |
-                                      0x10000000 /*GENERIC_ALL*/ | 0x40000000 /*GENERIC_WRITE*/;
+                                       0x20 /*CREATE_LINK*/ | 0x10000 /*DELETE*/ |
+                                       0x40000 /*WRITE_DAC*/ | 0x80000 /*WRITE_OWNER*/ |
+                                       0x10000000 /*GENERIC_ALL*/ | 0x40000000 /*GENERIC_WRITE*/;
 
 bool IsRoot(RegKey key) {
     return key == platform::kHKeyClassesRoot || key == platform::kHKeyCurrentUser ||
@@ -42,7 +42,7 @@ std::vector<std::string> LowerParts(const std::string& subKey) {
 }  // namespace
 
 struct FakeRegistry::Node {
-    std::string name;  // as created
+    std::string name;                                       // as created
     std::map<std::string, std::unique_ptr<Node>> children;  // by lower-case name
     struct Value {
         std::string name;
@@ -59,9 +59,9 @@ struct FakeRegistry::Node {
 };
 
 FakeRegistry::FakeRegistry() {
-    for (RegKey root : {platform::kHKeyClassesRoot, platform::kHKeyCurrentUser,
-                        platform::kHKeyLocalMachine, platform::kHKeyUsers,
-                        platform::kHKeyCurrentConfig, platform::kHKeyDynData})
+    for (RegKey root :
+         {platform::kHKeyClassesRoot, platform::kHKeyCurrentUser, platform::kHKeyLocalMachine,
+          platform::kHKeyUsers, platform::kHKeyCurrentConfig, platform::kHKeyDynData})
         roots_[root] = std::make_unique<Node>();
 }
 
@@ -226,7 +226,8 @@ long FakeRegistry::SetValue(RegKey key, const std::string& name, std::uint32_t t
     // A text given without its NUL gets it: RegSetValueExA counts the NUL that follows
     // the caller's bytes (and a std::string always has one there).
     std::string stored = data;
-    const bool isText = type == platform::kRegSz || type == platform::kRegExpandSz || type == kRegMultiSz;
+    const bool isText =
+        type == platform::kRegSz || type == platform::kRegExpandSz || type == kRegMultiSz;
     if (isText && !stored.empty() && stored.back() != '\0') stored += '\0';
     Node* node = Find(root, path);
     if (auto* v = node->FindValue(name)) {

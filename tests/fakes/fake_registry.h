@@ -2,8 +2,9 @@
 // An in-memory registry with Windows' statuses. Key paths are compared without regard
 // to case and kept in the case they were created with; values keep the bytes they were
 // given, but for the NUL Windows adds to a text written without one (PutRaw stores a
-// value exactly as given, e.g. a text without its NUL as another program may leave it). A key can be made read-only for the user (as HKEY_LOCAL_MACHINE is for a
-// normal user): it and everything below it open for reading only.
+// value exactly as given, e.g. a text without its NUL as another program may leave it). A key can
+// be made read-only for the user (as HKEY_LOCAL_MACHINE is for a normal user): it and everything
+// below it open for reading only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,7 +42,8 @@ public:
     int OpenKeyCount() const { return static_cast<int>(handles_.size()); }
 
     // --- platform::Registry ---
-    long CreateKey(platform::RegKey root, const std::string& subKey, platform::RegKey* key) override;
+    long CreateKey(platform::RegKey root, const std::string& subKey,
+                   platform::RegKey* key) override;
     long OpenKey(platform::RegKey root, const std::string& subKey, std::uint32_t access,
                  platform::RegKey* key) override;
     long SetValue(platform::RegKey key, const std::string& name, std::uint32_t type,

@@ -64,18 +64,16 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
 // The privileges the fake knows, with the identifiers Windows gives them.
 const std::map<std::string, std::uint64_t>& Privileges() {
     static const std::map<std::string, std::uint64_t> table = {
-        {"seshutdownprivilege", 19}, {"seremoteshutdownprivilege", 24},
-        {"sebackupprivilege", 17},   {"serestoreprivilege", 18},
-        {"sedebugprivilege", 20},
+        {"seshutdownprivilege", 19}, {"seremoteshutdownprivilege", 24}, {"sebackupprivilege", 17},
+        {"serestoreprivilege", 18},  {"sedebugprivilege", 20},
     };
     return table;
 }
 
 std::string PrivilegeName(std::uint64_t luid) {
     static const std::map<std::uint64_t, std::string> names = {
-        {19, "SeShutdownPrivilege"}, {24, "SeRemoteShutdownPrivilege"},
-        {17, "SeBackupPrivilege"},   {18, "SeRestorePrivilege"},
-        {20, "SeDebugPrivilege"},
+        {19, "SeShutdownPrivilege"}, {24, "SeRemoteShutdownPrivilege"}, {17, "SeBackupPrivilege"},
+        {18, "SeRestorePrivilege"},  {20, "SeDebugPrivilege"},
     };
     auto it = names.find(luid);
     return it == names.end() ? std::to_string(luid) : it->second;
@@ -83,7 +81,8 @@ std::string PrivilegeName(std::uint64_t luid) {
 
 }  // namespace
 
-FakeSystem::FakeSystem(FakeClock& clock, platform::FileSystem& files) : clock_(clock), files_(files) {}
+FakeSystem::FakeSystem(FakeClock& clock, platform::FileSystem& files)
+    : clock_(clock), files_(files) {}
 
 platform::VersionInfo FakeSystem::Windows98() {
     platform::VersionInfo v;
@@ -153,7 +152,8 @@ std::string FakeSystem::GetPrivateProfileString(const std::string& section, cons
         if (SectionHeader(line, &name)) {
             inSection = EqualNoCase(name, Trim(section));
         } else if (inSection && KeyLine(line, &name, &value) && EqualNoCase(name, Trim(key))) {
-            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
+                value.back() == value[0])
                 value = value.substr(1, value.size() - 2);
             return Fit(value, bufferSize);
         }

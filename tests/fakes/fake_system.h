@@ -23,7 +23,7 @@ struct ProcessExited {
 
 // How a registered command line behaves once started.
 struct ProgramSpec {
-    std::uint64_t runMs = 0;     // 0: ends at once
+    std::uint64_t runMs = 0;  // 0: ends at once
     std::uint32_t exitCode = 0;
     // How long the ended process can still be opened (some other program holds it).
     std::uint64_t lingerMs = 0;

@@ -15,7 +15,8 @@ TEST(FakeRegistry, ReadOnlyKeyOpensForReadingOnly) {
     reg.PutString(kHKeyLocalMachine, "Software\\Run", "App", "x");
     reg.SetReadOnly(kHKeyLocalMachine, "");
     RegKey key = 0;
-    EXPECT_EQ(kErrorAccessDenied, reg.OpenKey(kHKeyLocalMachine, "software\\run", kKeyAllButDelete, &key));
+    EXPECT_EQ(kErrorAccessDenied,
+              reg.OpenKey(kHKeyLocalMachine, "software\\run", kKeyAllButDelete, &key));
     EXPECT_EQ(0u, key);
     ASSERT_EQ(kErrorSuccess, reg.OpenKey(kHKeyLocalMachine, "software\\run", kKeyRead, &key));
     EXPECT_EQ(kErrorAccessDenied, reg.SetValue(key, "App", kRegSz, std::string("y\0", 2)));
@@ -70,7 +71,8 @@ TEST(FakeFileSystem, UnpluggedNetworkDriveFailsEverywhereAndComesBack) {
     EXPECT_EQ(kErrorPathNotFound, os.files.ReadFile("N:\\docs\\a.txt", &bytes));
     EXPECT_EQ(kErrorPathNotFound, os.files.FindAll("N:\\docs\\*.*", &found));
     EXPECT_EQ(kErrorPathNotFound, os.files.GetDiskFreeSpaceEx("N:\\", &ex));
-    EXPECT_EQ(kErrorPathNotFound, os.files.CopyFile("C:\\Windows\\regedit.exe", "N:\\r.exe", false));
+    EXPECT_EQ(kErrorPathNotFound,
+              os.files.CopyFile("C:\\Windows\\regedit.exe", "N:\\r.exe", false));
     EXPECT_EQ(0u, os.files.GetLogicalDrives() & (1u << ('N' - 'A')));
     os.files.SetConnected('N', true);
     EXPECT_EQ(kDriveRemote, os.files.GetDriveType("n:\\"));
@@ -145,7 +147,8 @@ TEST(FakeFileSystem, LockedFileRefusesContentButNotItsFacts) {
     std::uint64_t size = 0;
     std::vector<FindData> found;
     EXPECT_EQ(kErrorSharingViolation, os.files.OpenForRead("C:\\Data\\open.doc"));
-    EXPECT_EQ(kErrorSharingViolation, os.files.CopyFile("C:\\Data\\open.doc", "C:\\copy.doc", false));
+    EXPECT_EQ(kErrorSharingViolation,
+              os.files.CopyFile("C:\\Data\\open.doc", "C:\\copy.doc", false));
     EXPECT_EQ(kErrorSharingViolation, os.files.DeleteFile("C:\\Data\\open.doc"));
     EXPECT_EQ(kErrorSharingViolation, os.files.MoveFile("C:\\Data\\open.doc", "C:\\Data\\x.doc"));
     EXPECT_EQ(kErrorSharingViolation, os.files.WriteFile("C:\\Data\\open.doc", "x", false));
@@ -163,14 +166,17 @@ TEST(FakeFileSystem, WildcardsFollowWindows) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "readme", true},      {"*.*", "a.b.c", true},      {"*.*", ".", true},
-        {"*", "..", true},            {"*.txt", "A.TXT", true},    {"*.txt", "a.txt.bak", false},
-        {"a?c", "abc", true},         {"a?c", "ac", false},        {"data.*", "data", true},
-        {"data.*", "data.old", true}, {"*.", "noext", true},       {"*.", "has.ext", false},
-        {"b*", ".", false},           {"*e*", "readme.txt", true},
+        {"*.*", "readme", true},  {"*.*", "a.b.c", true},
+        {"*.*", ".", true},       {"*", "..", true},
+        {"*.txt", "A.TXT", true}, {"*.txt", "a.txt.bak", false},
+        {"a?c", "abc", true},     {"a?c", "ac", false},
+        {"data.*", "data", true}, {"data.*", "data.old", true},
+        {"*.", "noext", true},    {"*.", "has.ext", false},
+        {"b*", ".", false},       {"*e*", "readme.txt", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.match, FakeFileSystem::WildcardMatch(c.pattern, c.name)) << c.pattern << " " << c.name;
+        EXPECT_EQ(c.match, FakeFileSystem::WildcardMatch(c.pattern, c.name))
+            << c.pattern << " " << c.name;
 }
 
 TEST(FakeFileSystem, ShortNamesAreStableAndUsable) {
@@ -178,8 +184,8 @@ TEST(FakeFileSystem, ShortNamesAreStableAndUsable) {
     os.files.AddFile("C:\\Program Files\\My Program\\long name.html", "x");
     os.files.AddFolder("C:\\Program Data");
     std::string shortPath, bytes;
-    ASSERT_EQ(kErrorSuccess,
-              os.files.GetShortPathName("C:\\Program Files\\My Program\\long name.html", &shortPath));
+    ASSERT_EQ(kErrorSuccess, os.files.GetShortPathName(
+                                 "C:\\Program Files\\My Program\\long name.html", &shortPath));
     EXPECT_EQ("C:\\PROGRA~1\\MYPROG~1\\LONGNA~1.HTM", shortPath);
     ASSERT_EQ(kErrorSuccess, os.files.GetShortPathName("C:\\Program Data", &shortPath));
     EXPECT_EQ("C:\\PROGRA~2", shortPath);
@@ -223,11 +229,10 @@ TEST(FakeSystem, SessionEndNeedsThePrivilegeOnNt) {
         EXPECT_EQ(held, os.system.ExitWindowsEx(kEwxShutdown, 1));
         EXPECT_EQ(held, os.system.SessionEndRequested());
         EXPECT_THROW(os.system.ExitProcess(0), ProcessExited);
-        EXPECT_EQ((std::vector<std::string>{"OpenProcessToken(0x28)",
-                                            "LookupPrivilegeValue(,SeShutdownPrivilege)",
-                                            "AdjustTokenPrivileges(0,SeShutdownPrivilege,2,16)",
-                                            "CloseHandle(token)", "ExitWindowsEx(1,1)",
-                                            "ExitProcess(0)"}),
+        EXPECT_EQ((std::vector<std::string>{
+                      "OpenProcessToken(0x28)", "LookupPrivilegeValue(,SeShutdownPrivilege)",
+                      "AdjustTokenPrivileges(0,SeShutdownPrivilege,2,16)", "CloseHandle(token)",
+                      "ExitWindowsEx(1,1)", "ExitProcess(0)"}),
                   os.system.CallLog());
     }
 }
@@ -243,13 +248,16 @@ TEST(FakeSystem, SingleInstance) {
 
 TEST(FakeSystem, IniEditsKeepTheRestOfTheFile) {
     FakeOs os;
-    os.files.AddFile("C:\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\n\r\n[Other]\r\nx = \"quoted\" \r\n");
+    os.files.AddFile("C:\\Tolvane\\syc.ini",
+                     "[Last]\r\nDay=7\r\n\r\n[Other]\r\nx = \"quoted\" \r\n");
     EXPECT_TRUE(os.system.WritePrivateProfileString("LAST", "month", "3", "C:\\Tolvane\\syc.ini"));
     EXPECT_TRUE(os.system.WritePrivateProfileString("last", "DAY", "8", "C:\\Tolvane\\syc.ini"));
     EXPECT_EQ("[Last]\r\nDay=8\r\nmonth=3\r\n\r\n[Other]\r\nx = \"quoted\" \r\n",
               os.files.Content("C:\\Tolvane\\syc.ini"));
-    EXPECT_EQ("quoted", os.system.GetPrivateProfileString("Other", "X", "", 255, "C:\\Tolvane\\syc.ini"));
-    EXPECT_EQ("quo", os.system.GetPrivateProfileString("Other", "X", "", 4, "C:\\Tolvane\\syc.ini"));
+    EXPECT_EQ("quoted",
+              os.system.GetPrivateProfileString("Other", "X", "", 255, "C:\\Tolvane\\syc.ini"));
+    EXPECT_EQ("quo",
+              os.system.GetPrivateProfileString("Other", "X", "", 4, "C:\\Tolvane\\syc.ini"));
     EXPECT_EQ("dflt", os.system.GetPrivateProfileString("Other", "none", "dflt  ", 255,
                                                         "C:\\Tolvane\\syc.ini"));
     EXPECT_FALSE(os.system.WritePrivateProfileString("a", "b", "c", "C:\\Missing\\x.ini"));

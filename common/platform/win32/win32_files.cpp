@@ -62,7 +62,8 @@ long Win32FileSystem::WriteFile(const std::string& path, const std::string& byte
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
         ::SetLastError(0);
         if (!::WriteFile(file.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
             return LastErrorOr(ERROR_DISK_FULL);
@@ -162,7 +163,8 @@ long Win32FileSystem::GetShortPathName(const std::string& path, std::string* sho
     std::string buffer(300, '\0');
     for (;;) {
         ::SetLastError(0);
-        const DWORD length = ::GetShortPathNameA(path.c_str(), &buffer[0], static_cast<DWORD>(buffer.size()));
+        const DWORD length =
+            ::GetShortPathNameA(path.c_str(), &buffer[0], static_cast<DWORD>(buffer.size()));
         if (length == 0) return LastErrorOr();
         if (length < buffer.size()) {
             shortPath->assign(buffer, 0, length);

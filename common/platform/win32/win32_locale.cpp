@@ -18,8 +18,8 @@ SYSTEMTIME ToSystemTime(const DateTime& t) {
 
 std::wstring Wide(const std::string& text) {
     if (text.empty()) return {};
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                             nullptr, 0);
+    const int length =
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
     return wide;
@@ -30,15 +30,16 @@ std::wstring Wide(const std::string& text) {
 std::string Win32Locale::FormatShortDate(const DateTime& date) {
     const SYSTEMTIME st = ToSystemTime(date);
     char buffer[128];
-    const int length = ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer,
-                                        sizeof buffer);
+    const int length =
+        ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, sizeof buffer);
     return length > 0 ? std::string(buffer, static_cast<std::size_t>(length - 1)) : std::string();
 }
 
 std::string Win32Locale::FormatTime(const DateTime& time) {
     const SYSTEMTIME st = ToSystemTime(time);
     char buffer[128];
-    const int length = ::GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, sizeof buffer);
+    const int length =
+        ::GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, sizeof buffer);
     return length > 0 ? std::string(buffer, static_cast<std::size_t>(length - 1)) : std::string();
 }
 
@@ -66,8 +67,9 @@ bool Win32Locale::ParseInteger(const std::string& text, long* value) {
 }
 
 int Win32Locale::CompareNoCase(const std::string& a, const std::string& b) {
-    const int order = ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
-                                       static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+    const int order =
+        ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
+                         b.data(), static_cast<int>(b.size()));
     return order == 0 ? 0 : order - CSTR_EQUAL;
 }
 

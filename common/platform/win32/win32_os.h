@@ -13,7 +13,8 @@ namespace platform::win32 {
 class Win32Registry : public Registry {
 public:
     long CreateKey(RegKey root, const std::string& subKey, RegKey* key) override;
-    long OpenKey(RegKey root, const std::string& subKey, std::uint32_t access, RegKey* key) override;
+    long OpenKey(RegKey root, const std::string& subKey, std::uint32_t access,
+                 RegKey* key) override;
     long SetValue(RegKey key, const std::string& name, std::uint32_t type,
                   const std::string& data) override;
     long QueryValue(RegKey key, const std::string& name, std::uint32_t* type, char* data,

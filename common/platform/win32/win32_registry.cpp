@@ -8,13 +8,20 @@ namespace {
 // Windows the real ones are sign-extended.
 HKEY ToHkey(RegKey key) {
     switch (key) {
-        case kHKeyClassesRoot: return HKEY_CLASSES_ROOT;
-        case kHKeyCurrentUser: return HKEY_CURRENT_USER;
-        case kHKeyLocalMachine: return HKEY_LOCAL_MACHINE;
-        case kHKeyUsers: return HKEY_USERS;
-        case kHKeyCurrentConfig: return HKEY_CURRENT_CONFIG;
-        case kHKeyDynData: return HKEY_DYN_DATA;
-        default: return reinterpret_cast<HKEY>(key);
+        case kHKeyClassesRoot:
+            return HKEY_CLASSES_ROOT;
+        case kHKeyCurrentUser:
+            return HKEY_CURRENT_USER;
+        case kHKeyLocalMachine:
+            return HKEY_LOCAL_MACHINE;
+        case kHKeyUsers:
+            return HKEY_USERS;
+        case kHKeyCurrentConfig:
+            return HKEY_CURRENT_CONFIG;
+        case kHKeyDynData:
+            return HKEY_DYN_DATA;
+        default:
+            return reinterpret_cast<HKEY>(key);
     }
 }
 
@@ -50,8 +57,9 @@ long Win32Registry::QueryValue(RegKey key, const std::string& name, std::uint32_
                                std::uint32_t* size) {
     DWORD valueType = 0;
     DWORD byteCount = size ? *size : 0;
-    const LONG status = ::RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType,
-                                           reinterpret_cast<BYTE*>(data), size ? &byteCount : nullptr);
+    const LONG status =
+        ::RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType,
+                           reinterpret_cast<BYTE*>(data), size ? &byteCount : nullptr);
     if (type) *type = valueType;
     if (size) *size = byteCount;
     return status;
@@ -85,7 +93,8 @@ long Win32Registry::EnumValue(RegKey key, std::uint32_t index, std::string* name
         const LONG status = ::RegEnumValueA(
             ToHkey(key), index, &nameBuffer[0], &nameLength, nullptr, &valueType,
             dataBuffer.empty() ? nullptr : reinterpret_cast<BYTE*>(&dataBuffer[0]), &dataLength);
-        if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && dataBuffer.empty() && dataLength > 0)) {
+        if (status == ERROR_MORE_DATA ||
+            (status == ERROR_SUCCESS && dataBuffer.empty() && dataLength > 0)) {
             dataBuffer.assign(dataLength + 1, '\0');
             continue;
         }

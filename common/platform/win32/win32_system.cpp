@@ -51,7 +51,8 @@ bool Win32System::GetVersionEx(VersionInfo* info) {
 std::string Win32System::GetModuleFileName() {
     std::string buffer(MAX_PATH, '\0');
     for (;;) {
-        const DWORD length = ::GetModuleFileNameA(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        const DWORD length =
+            ::GetModuleFileNameA(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
         if (length < buffer.size()) return buffer.substr(0, length);
         buffer.assign(buffer.size() * 2, '\0');
@@ -60,17 +61,19 @@ std::string Win32System::GetModuleFileName() {
 
 std::string Win32System::GetPrivateProfileString(const std::string& section, const std::string& key,
                                                  const std::string& defaultValue,
-                                                 std::uint32_t bufferSize, const std::string& file) {
+                                                 std::uint32_t bufferSize,
+                                                 const std::string& file) {
     if (bufferSize == 0) return {};
     std::string buffer(bufferSize, '\0');
-    const DWORD copied = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(),
-                                                    &buffer[0], bufferSize, file.c_str());
+    const DWORD copied = ::GetPrivateProfileStringA(
+        section.c_str(), key.c_str(), defaultValue.c_str(), &buffer[0], bufferSize, file.c_str());
     return buffer.substr(0, copied);
 }
 
 bool Win32System::WritePrivateProfileString(const std::string& section, const std::string& key,
                                             const std::string& value, const std::string& file) {
-    return ::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != 0;
+    return ::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                                        file.c_str()) != 0;
 }
 
 long Win32System::StartProcess(const std::string& commandLine, int showStyle,

@@ -3,7 +3,9 @@
 
 namespace platform::win32 {
 
-unsigned Win32Volumes::GetDriveType(const std::string& root) { return ::GetDriveTypeA(root.c_str()); }
+unsigned Win32Volumes::GetDriveType(const std::string& root) {
+    return ::GetDriveTypeA(root.c_str());
+}
 
 long Win32Volumes::GetDiskFreeSpaceEx(const std::string& root, DiskFreeEx* out) {
     *out = {};

@@ -11,8 +11,10 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// clang-format off
 #include <windows.h>
-#include <oleauto.h>
+#include <oleauto.h>  // after windows.h, which it needs
+// clang-format on
 
 // The boundary's methods carry the Win32 names; the A/W macros would rename them.
 #undef CopyFile
