@@ -9,6 +9,8 @@ if [ -z "${TOLVANE_IN_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 . "$root/scripts/wine-env.sh"
+# The locale checks expect Windows' United States locale, which Wine takes from C.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 bin="$root/build/windows"
 
 # Every program must run on a clean Windows: only Windows' own DLLs may be imported.
