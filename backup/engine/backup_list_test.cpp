@@ -19,7 +19,9 @@ TEST(BackupListLines, SplitsTheWayTheFileIsWritten) {
         {"empty file", "", {}},
         {"every line ended", "C:\\a.txt\r\nC:\\b.txt\r\n", {"C:\\a.txt", "C:\\b.txt"}},
         {"last line without ending", "C:\\a.txt\r\nC:\\b.txt", {"C:\\a.txt", "C:\\b.txt"}},
-        {"empty lines are rows", "C:\\a.txt\r\n\r\n\r\nC:\\b.txt\r\n", {"C:\\a.txt", "", "", "C:\\b.txt"}},
+        {"empty lines are rows",
+         "C:\\a.txt\r\n\r\n\r\nC:\\b.txt\r\n",
+         {"C:\\a.txt", "", "", "C:\\b.txt"}},
         {"only an empty line", "\r\n", {""}},
         {"nothing trimmed", " C:\\a b.txt \r\n", {" C:\\a b.txt "}},
         {"a lone LF ends a line too", "C:\\a.txt\nC:\\b.txt\n", {"C:\\a.txt", "C:\\b.txt"}},
@@ -86,7 +88,8 @@ TEST_F(BackupListFile, DiskFilledByTheNewTextKeepsTheOldList) {
 TEST_F(BackupListFile, ListHeldOpenByAnotherProgramStaysAndTheTemporaryFileGoes) {
     os_.files.AddFile(path_, old_);
     os_.files.Lock(path_);
-    EXPECT_EQ(WriteListFile(os_.files, path_, {"C:\\new.txt"}, true), platform::kErrorSharingViolation);
+    EXPECT_EQ(WriteListFile(os_.files, path_, {"C:\\new.txt"}, true),
+              platform::kErrorSharingViolation);
     os_.files.Unlock(path_);
     EXPECT_EQ(os_.files.Content(path_), old_);
     EXPECT_FALSE(os_.files.Exists(path_ + ".tmp"));
@@ -106,8 +109,10 @@ TEST(MirrorPath, RepeatsTheDriveLetterAndFoldersInsideTheProgramFolder) {
         const char* mirrorFolder;
     };
     const Case cases[] = {
-        {"C:\\Tolvane", "C:\\Docs\\Report.doc", "C:\\Tolvane\\C\\Docs\\Report.doc", "C:\\Tolvane\\C\\Docs"},
-        {"C:\\Tolvane", "N:\\Shared\\Budget.xls", "C:\\Tolvane\\N\\Shared\\Budget.xls", "C:\\Tolvane\\N\\Shared"},
+        {"C:\\Tolvane", "C:\\Docs\\Report.doc", "C:\\Tolvane\\C\\Docs\\Report.doc",
+         "C:\\Tolvane\\C\\Docs"},
+        {"C:\\Tolvane", "N:\\Shared\\Budget.xls", "C:\\Tolvane\\N\\Shared\\Budget.xls",
+         "C:\\Tolvane\\N\\Shared"},
         {"C:\\Tolvane", "d:\\notes.txt", "C:\\Tolvane\\d\\notes.txt", "C:\\Tolvane\\d"},
         // A share goes under "UNC" instead of giving a doubled backslash.
         {"C:\\Tolvane", "\\\\Server\\Share\\File.txt", "C:\\Tolvane\\UNC\\Server\\Share\\File.txt",

@@ -15,5 +15,8 @@ convert -size 48x48 xc:none \
 convert "$tmp/48.png" -resize 32x32 "$tmp/32.png"
 convert "$tmp/48.png" -resize 16x16 "$tmp/16.png"
 convert "$tmp/16.png" "$tmp/32.png" "$tmp/48.png" tolvane.ico
-# Stretched over the window, so a small picture is enough.
-convert -size 96x62 gradient:'#FBF6E4'-'#C9DCF2' -type TrueColor BMP3:about.bmp
+# Stretched over the About window, so a small picture is enough: a cream field (the
+# labels' background colour, 0xE4F6FB) inside a soft blue frame.
+convert -size 96x62 gradient:'#8FB4E3'-'#3F6FB5' \
+  -fill '#FBF6E4' -stroke '#2F5C9E' -strokewidth 1 -draw 'rectangle 4,4 91,57' \
+  -type TrueColor BMP3:about.bmp

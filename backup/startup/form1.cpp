@@ -127,8 +127,9 @@ void Form1::Layout() {
     Text2.SetCaption("10");
     Text2.Move(1695, 1770, 375, 285);
 
-    for (ui::Control* field : {static_cast<ui::Control*>(&Text1), static_cast<ui::Control*>(&Text2),
-                               static_cast<ui::Control*>(&Text3), static_cast<ui::Control*>(&Combo1)})
+    for (ui::Control* field :
+         {static_cast<ui::Control*>(&Text1), static_cast<ui::Control*>(&Text2),
+          static_cast<ui::Control*>(&Text3), static_cast<ui::Control*>(&Combo1)})
         field->SetColors(ui::kSysWindowText, ui::kSysWindow);
 
     // Right column: what happens around a run, and the autostart.
@@ -231,7 +232,8 @@ void Form1::Wire() {
     OnActivate = [this] { OnFormActivate(); };
     OnUnload = [this](ui::UnloadMode mode, bool& cancel) { OnFormUnload(mode, cancel); };
 
-    for (int i = 0; i < 4; ++i) Option1[static_cast<size_t>(i)].Click = [this, i] { Option1Click(i); };
+    for (int i = 0; i < 4; ++i)
+        Option1[static_cast<size_t>(i)].Click = [this, i] { Option1Click(i); };
     Text1.Change = [this] { Text1Change(); };
     Check2.Click = [this] { Check2Click(); };
     Check3.Click = [this] { Check3Click(); };

@@ -67,8 +67,8 @@ public:
     // --- Schedule state ---
     std::optional<int> ActiveOption;  // the update mode the timer acts on; none: no runs
     bool SlotDone = false;
-    platform::DateTime LastRunDate;   // a calendar day (time 0:00:00)
-    double NextRunTime = 0;           // seconds since midnight; may pass 24 hours
+    platform::DateTime LastRunDate;  // a calendar day (time 0:00:00)
+    double NextRunTime = 0;          // seconds since midnight; may pass 24 hours
     std::int16_t PostponeTicks = 0;
     bool PostponeRequested = false;
 

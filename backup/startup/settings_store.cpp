@@ -19,8 +19,8 @@ std::string SettingsStore::AppKey() const { return std::string(kSettingsRoot) + 
 
 std::string SettingsStore::Read(const std::string& section, const std::string& key) const {
     platform::ScopedKey opened(registry_);
-    if (registry_.OpenKey(platform::kHKeyCurrentUser, AppKey() + "\\" + section,
-                          platform::kKeyRead, opened.out()) != kErrorSuccess)
+    if (registry_.OpenKey(platform::kHKeyCurrentUser, AppKey() + "\\" + section, platform::kKeyRead,
+                          opened.out()) != kErrorSuccess)
         return "";
     std::uint32_t type = 0;
     std::uint32_t size = 0;
@@ -40,8 +40,8 @@ std::string SettingsStore::Read(const std::string& section, const std::string& k
 void SettingsStore::Write(const std::string& section, const std::string& key,
                           const std::string& value) {
     platform::ScopedKey opened(registry_);
-    if (registry_.CreateKey(platform::kHKeyCurrentUser, AppKey() + "\\" + section,
-                            opened.out()) != kErrorSuccess)
+    if (registry_.CreateKey(platform::kHKeyCurrentUser, AppKey() + "\\" + section, opened.out()) !=
+        kErrorSuccess)
         return;
     registry_.SetValue(opened.get(), key, platform::kRegSz, value + std::string(1, '\0'));
 }
@@ -58,8 +58,8 @@ std::vector<std::pair<std::string, std::string>> SettingsStore::ReadSection(
     const std::string& section) const {
     std::vector<std::pair<std::string, std::string>> entries;
     platform::ScopedKey opened(registry_);
-    if (registry_.OpenKey(platform::kHKeyCurrentUser, AppKey() + "\\" + section,
-                          platform::kKeyRead, opened.out()) != kErrorSuccess)
+    if (registry_.OpenKey(platform::kHKeyCurrentUser, AppKey() + "\\" + section, platform::kKeyRead,
+                          opened.out()) != kErrorSuccess)
         return entries;
     std::string name, data;
     std::uint32_t type = 0;
@@ -101,8 +101,7 @@ void RegistryCheck(winservices::Services& services, const SettingsStore& setting
         return;
     }
     // Both paths quoted: a folder with a blank in its name must not split the command.
-    const std::string command =
-        "\"" + services.WindowsDir + "\\regedit.exe\" \"" + exported + "\"";
+    const std::string command = "\"" + services.WindowsDir + "\\regedit.exe\" \"" + exported + "\"";
     std::uint32_t processId = 0;
     services.os().system.StartProcess(command, 1, &processId);
 }
@@ -158,7 +157,8 @@ bool ExportKey(platform::Registry& reg, const std::string& subKey, const std::st
     *text += "[" + shownPath + "]\r\n";
     std::string name, data;
     std::uint32_t type = 0;
-    for (std::uint32_t i = 0; reg.EnumValue(key.get(), i, &name, &type, &data) == kErrorSuccess; ++i)
+    for (std::uint32_t i = 0; reg.EnumValue(key.get(), i, &name, &type, &data) == kErrorSuccess;
+         ++i)
         *text += (name.empty() ? std::string("@") : "\"" + Escaped(name) + "\"") + "=" +
                  ValueText(type, data) + "\r\n";
     *text += "\r\n";

@@ -17,7 +17,8 @@ namespace tolvane {
 
 inline constexpr char kProductName[] = "Tolvane";
 inline constexpr char kSettingsRoot[] = "Software\\VB and VBA Program Settings";
-inline constexpr char kSettingsRootText[] = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings";
+inline constexpr char kSettingsRootText[] =
+    "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings";
 inline constexpr char kSycIniName[] = "syc.ini";
 inline constexpr char kBackupKeyName[] = "Backupkey.reg";
 

@@ -16,7 +16,8 @@ protected:
     SettingsStoreTest() { services_.ReadWindowsDir(); }
 
     std::string Stored(const std::string& section, const std::string& key) const {
-        return os_.registry.GetString(platform::kHKeyCurrentUser, std::string(kAppKey) + "\\" + section, key);
+        return os_.registry.GetString(platform::kHKeyCurrentUser,
+                                      std::string(kAppKey) + "\\" + section, key);
     }
 
     fakes::FakeOs os_;
@@ -62,7 +63,8 @@ const char kOffer[] =
 class RegistryCheckTest : public SettingsStoreTest {
 protected:
     RegistryCheckTest() {
-        os_.system.RegisterProgram("\"C:\\Windows\\regedit.exe\" \"C:\\Tolvane\\Backupkey.reg\"", {});
+        os_.system.RegisterProgram("\"C:\\Windows\\regedit.exe\" \"C:\\Tolvane\\Backupkey.reg\"",
+                                   {});
     }
     void Ini(const std::string& text) { os_.files.AddFile("C:\\Tolvane\\syc.ini", text); }
 };
@@ -110,7 +112,8 @@ TEST_F(RegistryCheckTest, YesStartsTheRegistryEditorOnTheExportWithoutWaiting) {
     // A folder with a blank: both paths are quoted.
     os_.files.AddFile("C:\\My Tools\\Tolvane\\Backupkey.reg", "REGEDIT4\r\n\r\n");
     os_.files.AddFile("C:\\My Tools\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\nMonth=1\r\n");
-    const std::string command = "\"C:\\Windows\\regedit.exe\" \"C:\\My Tools\\Tolvane\\Backupkey.reg\"";
+    const std::string command =
+        "\"C:\\Windows\\regedit.exe\" \"C:\\My Tools\\Tolvane\\Backupkey.reg\"";
     fakes::ProgramSpec editor;
     editor.runMs = 60000;  // the editor waits for the user's confirmation
     os_.system.RegisterProgram(command, editor);
@@ -126,8 +129,9 @@ TEST_F(RegistryCheckTest, YesWithoutAnExportSaysTheFileIsMissing) {
     Ini("[Last]\r\nDay=7\r\nMonth=1\r\n");
     settings_.Write("Content", "Checkday", "6");
     ui_.Answer(platform::kIdYes, kOffer);
-    ui_.Answer(platform::kIdOk,
-               "The file containing the registry information is missing, C:\\Tolvane\\Backupkey.reg");
+    ui_.Answer(
+        platform::kIdOk,
+        "The file containing the registry information is missing, C:\\Tolvane\\Backupkey.reg");
     RegistryCheck(services_, settings_, "C:\\Tolvane");
     ASSERT_EQ(ui_.Shown().size(), 2u);
     EXPECT_EQ(ui_.Shown()[1].style, platform::kMbOk | platform::kMbIconInformation);

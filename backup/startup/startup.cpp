@@ -15,8 +15,8 @@ using platform::kMbOkCancel;
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 bool SameLetterText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 bool SameDay(const platform::DateTime& a, const platform::DateTime& b) {
@@ -245,9 +245,8 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     return true;
 }
 
-int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit,
-               winservices::Services& services, const std::string& commandLine,
-               const std::string& programFolder,
+int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit, winservices::Services& services,
+               const std::string& commandLine, const std::string& programFolder,
                const std::function<void(TolvaneProgram&)>& wire) {
     TolvaneProgram program(os, toolkit, services, programFolder);
     if (wire) wire(program);

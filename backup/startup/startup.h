@@ -32,9 +32,8 @@ public:
 
 // Starts the program and runs it until it ends; the exit code. `wire`, when given, runs
 // before the start to connect a binding's own hooks to the program.
-int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit,
-               winservices::Services& services, const std::string& commandLine,
-               const std::string& programFolder,
+int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit, winservices::Services& services,
+               const std::string& commandLine, const std::string& programFolder,
                const std::function<void(TolvaneProgram&)>& wire = nullptr);
 
 // The program folder from the running program's full path: the path without its file

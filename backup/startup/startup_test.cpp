@@ -43,10 +43,12 @@ struct World {
     }
 
     void Put(const std::string& section, const std::string& key, const std::string& value) {
-        os.registry.PutString(platform::kHKeyCurrentUser, std::string(kAppKey) + "\\" + section, key, value);
+        os.registry.PutString(platform::kHKeyCurrentUser, std::string(kAppKey) + "\\" + section,
+                              key, value);
     }
     std::string Setting(const std::string& section, const std::string& key) const {
-        return os.registry.GetString(platform::kHKeyCurrentUser, std::string(kAppKey) + "\\" + section, key);
+        return os.registry.GetString(platform::kHKeyCurrentUser,
+                                     std::string(kAppKey) + "\\" + section, key);
     }
     void Clear(const std::string& section, const std::string& key) {
         platform::RegKey k = 0;
@@ -165,13 +167,16 @@ TEST_F(StartupTest, MainWindowDesign) {
     EXPECT_FALSE(f.Command9[0].Visible());
     EXPECT_FALSE(f.Check5.Visible());
     EXPECT_FALSE(f.Check4.Enabled());
-    EXPECT_EQ(f.Check6.ToolTipText(),
-              "Prevents Tolvane from backing up a file that has been replacved with an older version.");
+    EXPECT_EQ(
+        f.Check6.ToolTipText(),
+        "Prevents Tolvane from backing up a file that has been replacved with an older version.");
     EXPECT_EQ(f.Label3.Caption(), "Start backup after                seconds");
     std::vector<std::string> menu;
-    for (const ui::MenuItem* item : f.MnuPopUp.Items) menu.push_back(item->Name() + " " + item->Caption());
-    EXPECT_EQ(menu, (std::vector<std::string>{"mnuAbout About", "mnureport Report", "mnuupdate Update Now",
-                                              "mnuShow Settings", "mnuClose Exit"}));
+    for (const ui::MenuItem* item : f.MnuPopUp.Items)
+        menu.push_back(item->Name() + " " + item->Caption());
+    EXPECT_EQ(menu, (std::vector<std::string>{"mnuAbout About", "mnureport Report",
+                                              "mnuupdate Update Now", "mnuShow Settings",
+                                              "mnuClose Exit"}));
     // Every control inside the client area, and none overlapping another visible one
     // except the "Loading" label that waits behind the list.
     for (const ui::Control* c : f.Controls()) {
@@ -201,7 +206,8 @@ TEST_F(StartupTest, CommandLineDecidesBetweenWindowTrayAndQuickExit) {
         {"s", "15.01.2024", true, true, false},     // an unreadable day counts as not done
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.commandLine + "\" " + c.lastDay + (c.close ? " close" : ""));
+        SCOPED_TRACE(std::string("\"") + c.commandLine + "\" " + c.lastDay +
+                     (c.close ? " close" : ""));
         World w;
         w.Put("Settings", "LastDay", c.lastDay);
         if (c.close) w.Put("Settings", "Close", "1");
@@ -378,10 +384,10 @@ TEST_F(DriveAdviceTest, PointsToTheDriveWithTheMostFreeSpace) {
     };
     struct Case {
         const char* name;
-        std::vector<Extra> drives;          // besides C: (fixed NTFS, 50 GB free)
+        std::vector<Extra> drives;  // besides C: (fixed NTFS, 50 GB free)
         platform::VersionInfo version;
-        const char* advised;                // "" when no message
-        const char* show;                   // Content/Show afterwards
+        const char* advised;  // "" when no message
+        const char* show;     // Content/Show afterwards
     };
     const auto xp = fakes::FakeSystem::WindowsXp();
     auto nt4 = xp;
@@ -389,18 +395,29 @@ TEST_F(DriveAdviceTest, PointsToTheDriveWithTheMostFreeSpace) {
     nt4.minorVersion = 0;
     const Case cases[] = {
         {"own drive has the most", {{'D', Drive(kDriveFixed, "NTFS", 20)}}, xp, "", "C"},
-        {"a bigger local drive", {{'D', Drive(kDriveFixed, "NTFS", 80)}, {'E', Drive(kDriveFixed, "NTFS", 60)}},
-         xp, "D", ""},
+        {"a bigger local drive",
+         {{'D', Drive(kDriveFixed, "NTFS", 80)}, {'E', Drive(kDriveFixed, "NTFS", 60)}},
+         xp,
+         "D",
+         ""},
         {"removable counts", {{'F', Drive(kDriveRemovable, "FAT32", 90)}}, xp, "F", ""},
         {"floppy and CD are passed over",
-         {{'A', Drive(kDriveRemovable, "FAT", 900)}, {'D', Drive(kDriveCdRom, "CDFS", 900)}}, xp, "", "C"},
+         {{'A', Drive(kDriveRemovable, "FAT", 900)}, {'D', Drive(kDriveCdRom, "CDFS", 900)}},
+         xp,
+         "",
+         "C"},
         {"scan stops at the first network drive",
-         {{'D', Drive(kDriveFixed, "NTFS", 10)}, {'N', Drive(platform::kDriveRemote, "NTFS", 900)},
+         {{'D', Drive(kDriveFixed, "NTFS", 10)},
+          {'N', Drive(platform::kDriveRemote, "NTFS", 900)},
           {'P', Drive(kDriveFixed, "NTFS", 900)}},
-         xp, "", "C"},
+         xp,
+         "",
+         "C"},
         {"Windows 98 takes FAT file systems only",
          {{'D', Drive(kDriveFixed, "NTFS", 90)}, {'E', Drive(kDriveFixed, "FAT32", 70)}},
-         fakes::FakeSystem::Windows98(), "E", ""},
+         fakes::FakeSystem::Windows98(),
+         "E",
+         ""},
         {"NT 4.0 cannot read FAT32", {{'D', Drive(kDriveFixed, "FAT32", 90)}}, nt4, "", "C"},
     };
     for (const auto& c : cases) {
@@ -462,14 +479,15 @@ TEST_F(DriveAdviceTest, NothingIsSaidOrStoredWhenNoDriveQualifies) {
 
 TEST_F(StartupTest, UninstallNoteIsWrittenOnceWithItsFiveLines) {
     ASSERT_TRUE(Start("later"));
-    EXPECT_EQ(os_.files.Content("C:\\Tolvane\\Uninstall.txt"),
-              "To uninstall this software you will need to delete the entry Tolvane at the \r\n"
-              "Registry at the Key:\r\n"
-              "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\r\n"
-              "If you do not wish to keep the files that Tolvane has backed up for you simply delete "
-              "this folder.\r\n"
-              "To save the backup files use the uninstall in the Control Panel, or delete the files, "
-              "Tolvane.exe, Tolvane.htm, and Backup.list\r\n");
+    EXPECT_EQ(
+        os_.files.Content("C:\\Tolvane\\Uninstall.txt"),
+        "To uninstall this software you will need to delete the entry Tolvane at the \r\n"
+        "Registry at the Key:\r\n"
+        "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\r\n"
+        "If you do not wish to keep the files that Tolvane has backed up for you simply delete "
+        "this folder.\r\n"
+        "To save the backup files use the uninstall in the Control Panel, or delete the files, "
+        "Tolvane.exe, Tolvane.htm, and Backup.list\r\n");
 
     World again;
     again.os.files.AddFile("C:\\Tolvane\\Uninstall.txt", "my own notes");
@@ -481,12 +499,14 @@ TEST_F(StartupTest, RegistryRestoreIsOfferedWhileTheWindowIsMade) {
     os_.files.AddFile("C:\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\nMonth=1\r\n");
     Put("Content", "Checkday", "6");
     ui_.ExpectMessage(
-        "It appears that the Registry has changed, do you want Tolvane to restore its last settings?",
+        "It appears that the Registry has changed, do you want Tolvane to restore its last "
+        "settings?",
         platform::kIdNo);
     ASSERT_TRUE(Start(""));
     // Asked before the window was shown.
     const auto& log = ui_.Log();
-    const auto asked = std::find_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("MessageBox", 0) == 0; });
+    const auto asked = std::find_if(
+        log.begin(), log.end(), [](const std::string& s) { return s.rfind("MessageBox", 0) == 0; });
     const auto shown = std::find(log.begin(), log.end(), "ShowWindow Form1");
     EXPECT_LT(asked, shown);
 }
@@ -516,7 +536,8 @@ TEST_F(StartupTest, StoredOptionSelectsTheModeAndItsEnabling) {
         w.Put("Settings", "Shutdown", "1");
         ASSERT_TRUE(w.Start("later"));
         Form1& f = w.form();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(f.Option1[static_cast<size_t>(i)].Value(), i == c.selected) << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(f.Option1[static_cast<size_t>(i)].Value(), i == c.selected) << i;
         EXPECT_EQ(f.ActiveOption, c.active);
         if (c.selected < 0) continue;
         EXPECT_EQ(f.Text1.Enabled(), c.text1);
@@ -529,11 +550,12 @@ TEST_F(StartupTest, StoredOptionSelectsTheModeAndItsEnabling) {
         EXPECT_EQ(f.Text2.Enabled(), c.text2);
         EXPECT_EQ(f.Check3.Value(), c.check3Value);
         // A disabled field takes the window's background, an enabled one the field colour.
-        for (const ui::Control* field : {static_cast<const ui::Control*>(&f.Text1),
-                                         static_cast<const ui::Control*>(&f.Text2),
-                                         static_cast<const ui::Control*>(&f.Text3),
-                                         static_cast<const ui::Control*>(&f.Combo1)})
-            EXPECT_EQ(field->BackColor(), field->Enabled() ? ui::kSysWindow : f.BackColor) << field->Name();
+        for (const ui::Control* field :
+             {static_cast<const ui::Control*>(&f.Text1), static_cast<const ui::Control*>(&f.Text2),
+              static_cast<const ui::Control*>(&f.Text3),
+              static_cast<const ui::Control*>(&f.Combo1)})
+            EXPECT_EQ(field->BackColor(), field->Enabled() ? ui::kSysWindow : f.BackColor)
+                << field->Name();
     }
 }
 
@@ -599,7 +621,8 @@ TEST_F(StartupTest, AutostartBoxWritesAndDeletesTheRunValueAtOnce) {
 }
 
 TEST_F(StartupTest, ActivationTakesTheAutostartStateFromTheRegistryAndRenewsTheEntry) {
-    os_.registry.PutString(platform::kHKeyLocalMachine, kRunKey, "Tolvane", "C:\\Old\\Tolvane.exe s");
+    os_.registry.PutString(platform::kHKeyLocalMachine, kRunKey, "Tolvane",
+                           "C:\\Old\\Tolvane.exe s");
     ASSERT_TRUE(Start(""));
     EXPECT_EQ(form().Check7.Value(), 1);
     EXPECT_EQ(os_.registry.GetString(platform::kHKeyLocalMachine, kRunKey, "Tolvane"),
@@ -607,7 +630,9 @@ TEST_F(StartupTest, ActivationTakesTheAutostartStateFromTheRegistryAndRenewsTheE
 
     // Removed behind the program's back: the box follows at the next activation.
     platform::RegKey k = 0;
-    ASSERT_EQ(os_.registry.OpenKey(platform::kHKeyLocalMachine, kRunKey, platform::kKeyAllButDelete, &k), 0);
+    ASSERT_EQ(
+        os_.registry.OpenKey(platform::kHKeyLocalMachine, kRunKey, platform::kKeyAllButDelete, &k),
+        0);
     os_.registry.DeleteValue(k, "Tolvane");
     os_.registry.CloseKey(k);
     form().Hide();
@@ -673,7 +698,8 @@ TEST_F(StartupTest, MissingOrEmptyListShowsThePlaceholderAndExitLeavesTheFileAlo
 TEST_F(StartupTest, LongListIsLoadedUpToTheListsCapacity) {
     std::string text;
     const int lines = ui::CheckList::kMaxRows + 3;
-    for (int i = 0; i < lines; ++i) text += "C:\\Data\\File" + std::to_string(100000 + i) + ".txt\r\n";
+    for (int i = 0; i < lines; ++i)
+        text += "C:\\Data\\File" + std::to_string(100000 + i) + ".txt\r\n";
     os_.files.AddFile(kList, text);
     ASSERT_TRUE(Start("later"));
     ASSERT_EQ(form().List1.ListCount(), ui::CheckList::kMaxRows);
@@ -778,9 +804,11 @@ namespace {
 
 TEST(ProgramFolder, IsThePathWithoutTheProgramsName) {
     EXPECT_EQ(ProgramFolderOf("C:\\Tolvane\\Tolvane.exe"), "C:\\Tolvane");
-    EXPECT_EQ(ProgramFolderOf("C:\\Program Files\\Tolvane\\Tolvane.exe"), "C:\\Program Files\\Tolvane");
+    EXPECT_EQ(ProgramFolderOf("C:\\Program Files\\Tolvane\\Tolvane.exe"),
+              "C:\\Program Files\\Tolvane");
     EXPECT_EQ(ProgramFolderOf("C:\\Tolvane.exe"), "C:\\");  // refused later as a drive root
-    EXPECT_EQ(ProgramFolderOf("\\\\server\\share\\Tolvane\\Tolvane.exe"), "\\\\server\\share\\Tolvane");
+    EXPECT_EQ(ProgramFolderOf("\\\\server\\share\\Tolvane\\Tolvane.exe"),
+              "\\\\server\\share\\Tolvane");
 }
 
 }  // namespace
