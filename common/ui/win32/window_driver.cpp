@@ -133,8 +133,13 @@ std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int mill
                     }
                 }
             }
-            LRESULT def = SendMessageA(h, DM_GETDEFID, 0, 0);
-            if (HIWORD(def) == DC_HASDEFID) view.defaultButton = LOWORD(def);
+            // The button's own style says which is the default. Wine answers DM_GETDEFID
+            // with IDOK whatever the box's default is, so ask it only when no button
+            // carries the style.
+            if (view.defaultButton == 0) {
+                LRESULT def = SendMessageA(h, DM_GETDEFID, 0, 0);
+                if (HIWORD(def) == DC_HASDEFID) view.defaultButton = LOWORD(def);
+            }
             return view;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
