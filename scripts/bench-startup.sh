@@ -11,6 +11,7 @@ if [ -z "${TOLVANE_IN_XVFB:-}" ]; then
   export TOLVANE_IN_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+export TOLVANE_WINEPREFIX="$root/build/wineprefix-tests"
 . "$root/scripts/wine-env.sh"
 wine_prefix_ready
 "$WINE" "$root/build/windows/startup_bench.exe" "${1:-3}"

@@ -3,8 +3,9 @@
 # Tolvane.exe from it under Wine, in the project's own prefix.
 #  - With a display ($DISPLAY set), the window appears on it; stop with Ctrl+C here or
 #    "Exit" in the program.
-#  - Without one, it runs on a virtual display, saves a screenshot of the screen as
-#    build/screenshot.png, and stays up until you press Enter (or run scripts/run.sh --stop).
+#  - Without one, it runs on a virtual display inside Wine's own desktop, saves a
+#    screenshot as build/screenshot.png, and stays up until you press Enter (or run
+#    scripts/run.sh --stop).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -38,26 +39,32 @@ if [ -n "${DISPLAY:-}" ]; then
   cd "$root/dist" && exec "$WINE" Tolvane.exe "$@"
 fi
 
-# No display: a virtual one of our own.
+# No display: a virtual one of our own, with Wine's desktop on it (title bars and the
+# notification area are drawn by Wine there).
 stop
 for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }; done
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
 echo $! >"$pidfile"
 export DISPLAY=$display
 sleep 1
 wine_prefix_ready
-(cd "$root/dist" && exec "$WINE" Tolvane.exe "$@") >/dev/null 2>&1 &
+(cd "$root/dist" && exec "$WINE" explorer /desktop=Tolvane,1024x700 Tolvane.exe "$@") >/dev/null 2>&1 &
 echo $! >>"$pidfile"
 shot="$root/build/screenshot.png"
 rm -f "$shot"
+# Wait for the main window (its title bar text is drawn inside the desktop, so look for
+# the program's own X window by name), then let it paint.
 for _ in $(seq 1 60); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Tolvane"'; then break; fi
+  if xwininfo -root -tree 2>/dev/null | grep -q '"Tolvane": ("tolvane.exe"'; then break; fi
   sleep 0.5
 done
-sleep 2
-id=$(xwininfo -root -tree 2>/dev/null | grep '"Tolvane"' | head -n1 | awk '{print $1}')
-if [ -n "$id" ] && import -window "$id" "$shot" 2>/dev/null; then :; else import -window root "$shot" 2>/dev/null; fi
-if [ -f "$shot" ]; then echo "Screenshot of the main window: $shot"; else echo "No screenshot could be taken."; fi
+sleep 3
+import -window root "$shot" 2>/dev/null
+if [ -f "$shot" ]; then
+  echo "Screenshot of the main window on Wine's desktop: $shot"
+else
+  echo "No screenshot could be taken."
+fi
 echo "Tolvane is running on the virtual display $display."
 echo "Press Enter to stop it (or run: scripts/run.sh --stop)."
 if [ -t 0 ]; then read -r _; stop; echo "Stopped."; fi

@@ -8,6 +8,8 @@ if [ -z "${TOLVANE_IN_XVFB:-}" ]; then
   export TOLVANE_IN_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+# The tests' own prefix, so what they leave in the registry never meets the user's runs.
+export TOLVANE_WINEPREFIX="$root/build/wineprefix-tests"
 . "$root/scripts/wine-env.sh"
 # The locale checks expect Windows' United States locale, which Wine takes from C.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
