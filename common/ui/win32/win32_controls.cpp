@@ -1,5 +1,6 @@
 // Control windows: made from the objects, kept in step with them, and their
 // notifications turned back into the objects' events.
+#include <algorithm>
 #include <cstring>
 
 #include "ui/win32/win32_internal.h"
@@ -179,10 +180,12 @@ void FillDirList(ControlView& cv) {
 
 // --- The check list ---
 
-void FitColumn(HWND list) {
+void FitColumn(ControlView& cv) {
     RECT client;
-    GetClientRect(list, &client);
-    SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(client.right, 0));
+    GetClientRect(cv.hwnd, &client);
+    if (client.right == cv.columnWidth) return;
+    cv.columnWidth = client.right;
+    SendMessageA(cv.hwnd, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(client.right, 0));
 }
 
 void ApplyListColors(FormView& view, ControlView& cv) {
@@ -196,19 +199,23 @@ void ApplyListColors(FormView& view, ControlView& cv) {
     (void)view;
 }
 
-void SelectListRow(HWND list, int row, bool scrollTo) {
-    const int shown = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (shown == row) return;
+// Asking an owner-data view which row is selected walks every row (under Wine), so the
+// binding remembers what it showed.
+void SelectListRow(ControlView& cv, int row, bool scrollTo) {
+    if (cv.shownRow == row) return;
+    cv.shownRow = row;
     LVITEMA item{};
     if (row >= 0) {
         item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        if (scrollTo) SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        SendMessageA(cv.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        if (scrollTo) SendMessageA(cv.hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     } else {
         item.stateMask = LVIS_SELECTED;
-        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        SendMessageA(cv.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
     }
 }
+
+LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
 
 void SetUpCheckList(FormView& view, ControlView& cv) {
     HWND list = cv.hwnd;
@@ -220,6 +227,73 @@ void SetUpCheckList(FormView& view, ControlView& cv) {
     // The marks live in the object: the view asks for them with the row text.
     SendMessageA(list, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
     ApplyListColors(view, cv);
+    SetWindowSubclass(list, CheckListProc, 0, reinterpret_cast<DWORD_PTR>(&view));
+}
+
+double NowMs() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+void TellRowCount(ControlView& cv) {
+    auto& list = static_cast<CheckList&>(*cv.control);
+    const double start = NowMs();
+    SendMessageA(cv.hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(list.ListCount()), LVSICF_NOSCROLL);
+    cv.countStale = false;
+    SelectListRow(cv, list.ListIndex(), false);
+    FitColumn(cv);
+    InvalidateRect(cv.hwnd, nullptr, FALSE);
+    cv.countToldAt = NowMs();
+    cv.countCost = cv.countToldAt - start;
+}
+
+// Telling a list view its row count costs time in proportion to the rows under Wine, so
+// a list that grows row by row (the list file is read with window events let run after
+// every line) is told at most every few tens of milliseconds, and once more after the
+// last row. A single change after a pause is told at once.
+void RowCountChanged(FormView& view, ControlView& cv) {
+    const double gap = std::max(20.0, 4 * cv.countCost);
+    const double since = NowMs() - cv.countToldAt;
+    if (since >= gap) {
+        TellRowCount(cv);
+        return;
+    }
+    cv.countStale = true;
+    if (view.rowCountTimer) return;
+    view.rowCountTimer = true;
+    SetTimer(view.hwnd, kRowCountTimer, static_cast<UINT>(gap - since) + 1, nullptr);
+}
+
+// Anyone who asks the view about its rows (the program's own code, an outside driver)
+// first gets the count that is still owed.
+LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data) {
+    switch (message) {
+    case LVM_GETITEMCOUNT:
+    case LVM_GETITEMA:
+    case LVM_GETITEMW:
+    case LVM_GETITEMTEXTA:
+    case LVM_GETITEMTEXTW:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_GETITEMRECT:
+    case LVM_HITTEST:
+    case LVM_ENSUREVISIBLE: {
+        auto* view = reinterpret_cast<FormView*>(data);
+        ControlView* cv = view->dying ? nullptr : view->Find(GetDlgCtrlID(hwnd));
+        if (cv && cv->hwnd == hwnd && cv->countStale) {
+            Syncing quiet(*view);
+            TellRowCount(*cv);
+        }
+        break;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, CheckListProc, 0);
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 void FillRows(FormView& view, ControlView& cv) {
@@ -260,15 +334,10 @@ void FillRows(FormView& view, ControlView& cv) {
         SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(drives.ListIndex()), 0);
         break;
     }
-    case Kind::CheckList: {
-        auto& list = static_cast<CheckList&>(c);
-        // One count for a whole batch of rows; the view asks for what it shows.
-        SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(list.ListCount()), LVSICF_NOSCROLL);
-        SelectListRow(hwnd, list.ListIndex(), false);
-        FitColumn(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
+    case Kind::CheckList:
+        // The view asks for the rows it shows; it only needs their number.
+        RowCountChanged(view, cv);
         break;
-    }
     default:
         break;
     }
@@ -291,7 +360,8 @@ void ShowListIndex(ControlView& cv) {
         SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(static_cast<DriveList&>(c).ListIndex()), 0);
         break;
     case Kind::CheckList:
-        SelectListRow(hwnd, static_cast<CheckList&>(c).ListIndex(), true);
+        if (cv.countStale) TellRowCount(cv);
+        SelectListRow(cv, static_cast<CheckList&>(c).ListIndex(), true);
         break;
     default:
         break;
@@ -426,9 +496,14 @@ bool ReflectCheckList(FormView& view, ControlView& cv, NMHDR* header, LRESULT* r
     }
     case LVN_ITEMCHANGED: {
         auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+        if (!(change->uChanged & LVIF_STATE)) return true;
+        const bool nowSelected = (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
+        if (nowSelected)
+            cv.shownRow = change->iItem;
+        else if ((change->uOldState & LVIS_SELECTED) && !(change->uNewState & LVIS_SELECTED) &&
+                 (change->iItem == cv.shownRow || change->iItem < 0))
+            cv.shownRow = -1;
         if (view.syncing) return true;
-        const bool nowSelected = (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
-                                 !(change->uOldState & LVIS_SELECTED);
         if (!nowSelected || change->iItem < 0 || change->iItem >= list.ListCount()) return true;
         // A mouse press selects the row before the click arrives; the click makes it
         // current (after a change of the mark). Keys make it current here.
@@ -475,6 +550,14 @@ void CreateControlWindow(FormView& view, Control& control) {
     FillRows(view, cv);
     ShowValue(view, cv);
     SetToolTip(view, cv);
+}
+
+void FlushRowCounts(FormView& view) {
+    KillTimer(view.hwnd, kRowCountTimer);
+    view.rowCountTimer = false;
+    Syncing quiet(view);
+    for (auto& entry : view.controls)
+        if (entry.second.countStale && entry.second.hwnd) TellRowCount(entry.second);
 }
 
 void SyncTimer(FormView& view, Control& control) {
@@ -526,9 +609,10 @@ void UpdateControl(FormView& view, ControlView& cv, Prop prop) {
         break;
     case Prop::Geometry:
         Place(view, c, hwnd);
-        if (c.kind() == Kind::CheckList) FitColumn(hwnd);
+        if (c.kind() == Kind::CheckList) FitColumn(cv);
         break;
     case Prop::Visible:
+        if (c.Visible() && cv.countStale) TellRowCount(cv);
         ShowWindow(hwnd, c.Visible() ? SW_SHOWNA : SW_HIDE);
         if (c.Visible() && cv.itemsStale) FillRows(view, cv);
         break;

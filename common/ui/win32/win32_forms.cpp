@@ -112,6 +112,10 @@ LRESULT HandleFormMessage(FormView& view, HWND hwnd, UINT message, WPARAM wParam
         break;
     }
     case WM_TIMER: {
+        if (wParam == kRowCountTimer) {
+            FlushRowCounts(view);
+            return 0;
+        }
         ControlView* cv = view.Find(static_cast<int>(wParam));
         if (!cv || cv->control->kind() != Kind::Timer) break;
         auto* timer = static_cast<Timer*>(cv->control);
@@ -296,6 +300,8 @@ void Win32Toolkit::CreateWindowFor(Form& form) {
 void Win32Toolkit::ShowWindowFor(Form& form) {
     FormView* view = ViewOf(form);
     if (!view || !view->hwnd) return;
+    // Whoever looks at the window sees every row.
+    FlushRowCounts(*view);
     ShowWindow(view->hwnd, IsIconic(view->hwnd) ? SW_RESTORE : SW_SHOWNORMAL);
     SetForegroundWindow(view->hwnd);
 }
