@@ -44,7 +44,8 @@ endif()
 # Windows-only unit tests that sit beside win32 code (foo_test.cpp in a win32/ folder).
 file(GLOB_RECURSE WIN32_TEST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/common/platform/win32/*_test.cpp
-  ${CMAKE_SOURCE_DIR}/common/ui/win32/*_test.cpp)
+  ${CMAKE_SOURCE_DIR}/common/ui/win32/*_test.cpp
+  ${CMAKE_SOURCE_DIR}/common/ui/win32/*_test.rc)
 if(WIN32_TEST_SOURCES)
   add_executable(win32_tests ${WIN32_TEST_SOURCES})
   target_link_libraries(win32_tests PRIVATE tolvane_win32 tolvane_testkit gtest_main)

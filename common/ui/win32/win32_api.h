@@ -3,11 +3,10 @@
 // and NOMINMAX come from the build. Windows maps many names to their A/W forms with
 // macros; a few of those are also names of our own methods, so they are undone here and
 // the ANSI calls are written out wherever they are used.
-#include <windows.h>
-
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windows.h>
 #include <windowsx.h>
 
 #undef CallWindowProc

@@ -17,9 +17,12 @@ struct WindowKind {
 
 DWORD AlignStyle(Align align) {
     switch (align) {
-    case Align::Right: return SS_RIGHT;
-    case Align::Center: return SS_CENTER;
-    case Align::Left: break;
+        case Align::Right:
+            return SS_RIGHT;
+        case Align::Center:
+            return SS_CENTER;
+        case Align::Left:
+            break;
     }
     return SS_LEFT;
 }
@@ -27,45 +30,45 @@ DWORD AlignStyle(Align align) {
 WindowKind KindOf(const Control& control) {
     const DWORD border = control.Bordered() ? WS_BORDER : 0;
     switch (control.kind()) {
-    case Kind::Label:
-        return {"STATIC", SS_NOPREFIX | AlignStyle(control.Alignment()) | border, 0};
-    case Kind::Frame:
-        return {"BUTTON", BS_GROUPBOX, 0};
-    case Kind::CommandButton: {
-        const bool isDefault = static_cast<const CommandButton&>(control).Default;
-        const DWORD push = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        return {"BUTTON", WS_TABSTOP | push, 0};
-    }
-    // Check boxes and option buttons hold their value in the object: the window does not
-    // change its own mark, the binding sets it from the object after every click.
-    case Kind::CheckBox:
-        return {"BUTTON", WS_TABSTOP | BS_CHECKBOX | BS_MULTILINE, 0};
-    case Kind::OptionButton:
-        return {"BUTTON", WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE, 0};
-    case Kind::TextBox:
-        return {"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case Kind::ComboBox:
-        return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
-    case Kind::DriveList:
-        return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
-    case Kind::ListBox:
-    case Kind::FileList:
-    case Kind::DirList:
-        return {"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                WS_EX_CLIENTEDGE};
-    case Kind::CheckList:
-        // A virtual view of the object's rows: the list view asks for each row it draws.
-        return {WC_LISTVIEWA,
-                WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
-                    LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
-                WS_EX_CLIENTEDGE};
-    case Kind::ProgressBar:
-        return {PROGRESS_CLASSA, 0, 0};
-    case Kind::Picture:
-        return {"STATIC", SS_OWNERDRAW | border, 0};
-    case Kind::Timer:
-    case Kind::FileDialog:
-        break;
+        case Kind::Label:
+            return {"STATIC", SS_NOPREFIX | AlignStyle(control.Alignment()) | border, 0};
+        case Kind::Frame:
+            return {"BUTTON", BS_GROUPBOX, 0};
+        case Kind::CommandButton: {
+            const bool isDefault = static_cast<const CommandButton&>(control).Default;
+            const DWORD push = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            return {"BUTTON", WS_TABSTOP | push, 0};
+        }
+        // Check boxes and option buttons hold their value in the object: the window does not
+        // change its own mark, the binding sets it from the object after every click.
+        case Kind::CheckBox:
+            return {"BUTTON", WS_TABSTOP | BS_CHECKBOX | BS_MULTILINE, 0};
+        case Kind::OptionButton:
+            return {"BUTTON", WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE, 0};
+        case Kind::TextBox:
+            return {"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case Kind::ComboBox:
+            return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+        case Kind::DriveList:
+            return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
+        case Kind::ListBox:
+        case Kind::FileList:
+        case Kind::DirList:
+            return {"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                    WS_EX_CLIENTEDGE};
+        case Kind::CheckList:
+            // A virtual view of the object's rows: the list view asks for each row it draws.
+            return {WC_LISTVIEWA,
+                    WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
+                        LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
+                    WS_EX_CLIENTEDGE};
+        case Kind::ProgressBar:
+            return {PROGRESS_CLASSA, 0, 0};
+        case Kind::Picture:
+            return {"STATIC", SS_OWNERDRAW | border, 0};
+        case Kind::Timer:
+        case Kind::FileDialog:
+            break;
     }
     return {};
 }
@@ -148,7 +151,7 @@ std::vector<std::string> FolderChain(const std::string& path) {
         return chain;
     }
     chain.push_back(path.substr(0, 3));
-    for (size_t at = path.find('\\', 3); ; at = path.find('\\', at + 1)) {
+    for (size_t at = path.find('\\', 3);; at = path.find('\\', at + 1)) {
         if (at == std::string::npos) {
             if (path.size() > 3) chain.push_back(path);
             break;
@@ -173,9 +176,11 @@ void FillDirList(ControlView& cv) {
         rows.push_back(std::string(i * 2, ' ') + LastPart(chain[i]));
     const std::string indent(chain.size() * 2, ' ');
     for (int i = 0; i < dirs.ListCount(); ++i) rows.push_back(indent + LastPart(dirs.List(i)));
-    const int selected = dirs.ListIndex() >= 0 ? cv.ancestorRows + dirs.ListIndex() : cv.ancestorRows - 1;
-    FillListBox(cv.hwnd, static_cast<int>(rows.size()),
-                [&](int i) -> const std::string& { return rows[static_cast<size_t>(i)]; }, selected);
+    const int selected =
+        dirs.ListIndex() >= 0 ? cv.ancestorRows + dirs.ListIndex() : cv.ancestorRows - 1;
+    FillListBox(
+        cv.hwnd, static_cast<int>(rows.size()),
+        [&](int i) -> const std::string& { return rows[static_cast<size_t>(i)]; }, selected);
 }
 
 // --- The check list ---
@@ -190,7 +195,8 @@ void FitColumn(ControlView& cv) {
 
 void ApplyListColors(FormView& view, ControlView& cv) {
     const Control& c = *cv.control;
-    const COLORREF back = ToolkitState::Resolve(c.BackColor() == kSysButtonFace ? kSysWindow : c.BackColor());
+    const COLORREF back =
+        ToolkitState::Resolve(c.BackColor() == kSysButtonFace ? kSysWindow : c.BackColor());
     const COLORREF fore =
         ToolkitState::Resolve(c.ForeColor() == kSysButtonText ? kSysWindowText : c.ForeColor());
     SendMessageA(cv.hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back));
@@ -207,15 +213,18 @@ void SelectListRow(ControlView& cv, int row, bool scrollTo) {
     LVITEMA item{};
     if (row >= 0) {
         item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageA(cv.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        SendMessageA(cv.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
         if (scrollTo) SendMessageA(cv.hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     } else {
         item.stateMask = LVIS_SELECTED;
-        SendMessageA(cv.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        SendMessageA(cv.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(&item));
     }
 }
 
-LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data);
 
 void SetUpCheckList(FormView& view, ControlView& cv) {
     HWND list = cv.hwnd;
@@ -223,7 +232,8 @@ void SetUpCheckList(FormView& view, ControlView& cv) {
     LVCOLUMNA column{};
     column.mask = LVCF_WIDTH;
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
-    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(view.state->CheckImages()));
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_STATE,
+                 reinterpret_cast<LPARAM>(view.state->CheckImages()));
     // The marks live in the object: the view asks for them with the row text.
     SendMessageA(list, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
     ApplyListColors(view, cv);
@@ -271,27 +281,27 @@ void RowCountChanged(FormView& view, ControlView& cv) {
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR data) {
     switch (message) {
-    case LVM_GETITEMCOUNT:
-    case LVM_GETITEMA:
-    case LVM_GETITEMW:
-    case LVM_GETITEMTEXTA:
-    case LVM_GETITEMTEXTW:
-    case LVM_GETITEMSTATE:
-    case LVM_GETNEXTITEM:
-    case LVM_GETITEMRECT:
-    case LVM_HITTEST:
-    case LVM_ENSUREVISIBLE: {
-        auto* view = reinterpret_cast<FormView*>(data);
-        ControlView* cv = view->dying ? nullptr : view->Find(GetDlgCtrlID(hwnd));
-        if (cv && cv->hwnd == hwnd && cv->countStale) {
-            Syncing quiet(*view);
-            TellRowCount(*cv);
+        case LVM_GETITEMCOUNT:
+        case LVM_GETITEMA:
+        case LVM_GETITEMW:
+        case LVM_GETITEMTEXTA:
+        case LVM_GETITEMTEXTW:
+        case LVM_GETITEMSTATE:
+        case LVM_GETNEXTITEM:
+        case LVM_GETITEMRECT:
+        case LVM_HITTEST:
+        case LVM_ENSUREVISIBLE: {
+            auto* view = reinterpret_cast<FormView*>(data);
+            ControlView* cv = view->dying ? nullptr : view->Find(GetDlgCtrlID(hwnd));
+            if (cv && cv->hwnd == hwnd && cv->countStale) {
+                Syncing quiet(*view);
+                TellRowCount(*cv);
+            }
+            break;
         }
-        break;
-    }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, CheckListProc, 0);
-        break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, CheckListProc, 0);
+            break;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -307,39 +317,44 @@ void FillRows(FormView& view, ControlView& cv) {
     }
     cv.itemsStale = false;
     switch (c.kind()) {
-    case Kind::ListBox: {
-        auto& list = static_cast<ListBox&>(c);
-        FillListBox(hwnd, list.ListCount(), [&](int i) -> const std::string& { return list.List(i); },
-                    list.ListIndex());
-        break;
-    }
-    case Kind::FileList: {
-        auto& files = static_cast<FileList&>(c);
-        FillListBox(hwnd, files.ListCount(), [&](int i) -> const std::string& { return files.List(i); }, -1);
-        break;
-    }
-    case Kind::DirList:
-        FillDirList(cv);
-        break;
-    case Kind::ComboBox: {
-        auto& combo = static_cast<ComboBox&>(c);
-        FillComboBox(hwnd, static_cast<int>(combo.Items().size()),
-                     [&](int i) -> const std::string& { return combo.Items()[static_cast<size_t>(i)]; });
-        SetWindowTextA(hwnd, combo.Text().c_str());
-        break;
-    }
-    case Kind::DriveList: {
-        auto& drives = static_cast<DriveList&>(c);
-        FillComboBox(hwnd, drives.ListCount(), [&](int i) -> const std::string& { return drives.List(i); });
-        SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(drives.ListIndex()), 0);
-        break;
-    }
-    case Kind::CheckList:
-        // The view asks for the rows it shows; it only needs their number.
-        RowCountChanged(view, cv);
-        break;
-    default:
-        break;
+        case Kind::ListBox: {
+            auto& list = static_cast<ListBox&>(c);
+            FillListBox(
+                hwnd, list.ListCount(), [&](int i) -> const std::string& { return list.List(i); },
+                list.ListIndex());
+            break;
+        }
+        case Kind::FileList: {
+            auto& files = static_cast<FileList&>(c);
+            FillListBox(
+                hwnd, files.ListCount(), [&](int i) -> const std::string& { return files.List(i); },
+                -1);
+            break;
+        }
+        case Kind::DirList:
+            FillDirList(cv);
+            break;
+        case Kind::ComboBox: {
+            auto& combo = static_cast<ComboBox&>(c);
+            FillComboBox(
+                hwnd, static_cast<int>(combo.Items().size()),
+                [&](int i) -> const std::string& { return combo.Items()[static_cast<size_t>(i)]; });
+            SetWindowTextA(hwnd, combo.Text().c_str());
+            break;
+        }
+        case Kind::DriveList: {
+            auto& drives = static_cast<DriveList&>(c);
+            FillComboBox(hwnd, drives.ListCount(),
+                         [&](int i) -> const std::string& { return drives.List(i); });
+            SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(drives.ListIndex()), 0);
+            break;
+        }
+        case Kind::CheckList:
+            // The view asks for the rows it shows; it only needs their number.
+            RowCountChanged(view, cv);
+            break;
+        default:
+            break;
     }
     (void)view;
 }
@@ -348,43 +363,50 @@ void ShowListIndex(ControlView& cv) {
     Control& c = *cv.control;
     HWND hwnd = cv.hwnd;
     switch (c.kind()) {
-    case Kind::ListBox:
-        SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(static_cast<ListBox&>(c).ListIndex()), 0);
-        break;
-    case Kind::DirList: {
-        const int row = static_cast<DirList&>(c).ListIndex();
-        SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(row >= 0 ? cv.ancestorRows + row : cv.ancestorRows - 1), 0);
-        break;
-    }
-    case Kind::DriveList:
-        SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(static_cast<DriveList&>(c).ListIndex()), 0);
-        break;
-    case Kind::CheckList:
-        if (cv.countStale) TellRowCount(cv);
-        SelectListRow(cv, static_cast<CheckList&>(c).ListIndex(), true);
-        break;
-    default:
-        break;
+        case Kind::ListBox:
+            SendMessageA(hwnd, LB_SETCURSEL,
+                         static_cast<WPARAM>(static_cast<ListBox&>(c).ListIndex()), 0);
+            break;
+        case Kind::DirList: {
+            const int row = static_cast<DirList&>(c).ListIndex();
+            SendMessageA(
+                hwnd, LB_SETCURSEL,
+                static_cast<WPARAM>(row >= 0 ? cv.ancestorRows + row : cv.ancestorRows - 1), 0);
+            break;
+        }
+        case Kind::DriveList:
+            SendMessageA(hwnd, CB_SETCURSEL,
+                         static_cast<WPARAM>(static_cast<DriveList&>(c).ListIndex()), 0);
+            break;
+        case Kind::CheckList:
+            if (cv.countStale) TellRowCount(cv);
+            SelectListRow(cv, static_cast<CheckList&>(c).ListIndex(), true);
+            break;
+        default:
+            break;
     }
 }
 
 void ShowValue(FormView& view, ControlView& cv) {
     Control& c = *cv.control;
     switch (c.kind()) {
-    case Kind::CheckBox:
-        SendMessageA(cv.hwnd, BM_SETCHECK, static_cast<CheckBox&>(c).Value() ? BST_CHECKED : BST_UNCHECKED, 0);
-        break;
-    case Kind::OptionButton:
-        SendMessageA(cv.hwnd, BM_SETCHECK, static_cast<OptionButton&>(c).Value() ? BST_CHECKED : BST_UNCHECKED, 0);
-        break;
-    case Kind::ProgressBar: {
-        auto& bar = static_cast<ProgressBar&>(c);
-        SendMessageA(cv.hwnd, PBM_SETRANGE32, static_cast<WPARAM>(bar.Min), static_cast<LPARAM>(bar.Max));
-        SendMessageA(cv.hwnd, PBM_SETPOS, static_cast<WPARAM>(bar.Value()), 0);
-        break;
-    }
-    default:
-        break;
+        case Kind::CheckBox:
+            SendMessageA(cv.hwnd, BM_SETCHECK,
+                         static_cast<CheckBox&>(c).Value() ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case Kind::OptionButton:
+            SendMessageA(cv.hwnd, BM_SETCHECK,
+                         static_cast<OptionButton&>(c).Value() ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case Kind::ProgressBar: {
+            auto& bar = static_cast<ProgressBar&>(c);
+            SendMessageA(cv.hwnd, PBM_SETRANGE32, static_cast<WPARAM>(bar.Min),
+                         static_cast<LPARAM>(bar.Max));
+            SendMessageA(cv.hwnd, PBM_SETPOS, static_cast<WPARAM>(bar.Value()), 0);
+            break;
+        }
+        default:
+            break;
     }
     (void)view;
 }
@@ -422,15 +444,17 @@ void FillDisplayInfo(const CheckList& list, Item& item) {
         }
     }
     if (item.mask & LVIF_STATE) {
-        item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(list.Checked(row) ? 2 : 1);
+        item.state =
+            (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(list.Checked(row) ? 2 : 1);
         item.stateMask |= LVIS_STATEIMAGEMASK;
     }
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     if (prefix.size() > text.size()) return false;
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(), static_cast<int>(prefix.size()),
-                          prefix.c_str(), static_cast<int>(prefix.size())) == CSTR_EQUAL;
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(),
+                          static_cast<int>(prefix.size()), prefix.c_str(),
+                          static_cast<int>(prefix.size())) == CSTR_EQUAL;
 }
 
 // Typing a row's first letters: the next row from `start` that begins with them.
@@ -449,70 +473,73 @@ bool ReflectCheckList(FormView& view, ControlView& cv, NMHDR* header, LRESULT* r
     auto& list = static_cast<CheckList&>(*cv.control);
     *result = 0;
     switch (header->code) {
-    case LVN_GETDISPINFOA:
-        FillDisplayInfo(list, reinterpret_cast<NMLVDISPINFOA*>(header)->item);
-        return true;
-    case LVN_GETDISPINFOW:
-        FillDisplayInfo(list, reinterpret_cast<NMLVDISPINFOW*>(header)->item);
-        return true;
-    case LVN_ODFINDITEMA: {
-        auto* find = reinterpret_cast<NMLVFINDITEMA*>(header);
-        if ((find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find->lvfi.psz)
-            *result = FindRowStarting(list, find->lvfi.psz, find->iStart);
-        else
-            *result = -1;
-        return true;
-    }
-    case LVN_ODFINDITEMW: {
-        auto* find = reinterpret_cast<NMLVFINDITEMW*>(header);
-        *result = -1;
-        if ((find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find->lvfi.psz) {
-            char prefix[260] = {};
-            WideCharToMultiByte(CP_ACP, 0, find->lvfi.psz, -1, prefix, sizeof prefix - 1, nullptr, nullptr);
-            *result = FindRowStarting(list, prefix, find->iStart);
+        case LVN_GETDISPINFOA:
+            FillDisplayInfo(list, reinterpret_cast<NMLVDISPINFOA*>(header)->item);
+            return true;
+        case LVN_GETDISPINFOW:
+            FillDisplayInfo(list, reinterpret_cast<NMLVDISPINFOW*>(header)->item);
+            return true;
+        case LVN_ODFINDITEMA: {
+            auto* find = reinterpret_cast<NMLVFINDITEMA*>(header);
+            if ((find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find->lvfi.psz)
+                *result = FindRowStarting(list, find->lvfi.psz, find->iStart);
+            else
+                *result = -1;
+            return true;
         }
-        return true;
-    }
-    case NM_CLICK:
-    case NM_DBLCLK: {
-        // A click on a row's box changes its mark, then the row becomes current; a
-        // double click's second press is a second click on the box.
-        auto* activate = reinterpret_cast<NMITEMACTIVATE*>(header);
-        LVHITTESTINFO hit{};
-        hit.pt = activate->ptAction;
-        SendMessageA(cv.hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-        if (hit.iItem < 0 || hit.iItem >= list.ListCount()) return true;
-        if (hit.flags & LVHT_ONITEMSTATEICON) list.UserToggle(hit.iItem);
-        if (header->code == NM_CLICK && !view.dying && hit.iItem < list.ListCount())
-            list.UserSelect(hit.iItem);
-        return true;
-    }
-    case LVN_KEYDOWN: {
-        if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey != VK_SPACE) return true;
-        int row = static_cast<int>(SendMessageA(cv.hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-        if (row < 0) row = list.ListIndex();
-        if (row >= 0 && row < list.ListCount()) list.UserToggle(row);
-        return true;
-    }
-    case LVN_ITEMCHANGED: {
-        auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-        if (!(change->uChanged & LVIF_STATE)) return true;
-        const bool nowSelected = (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
-        if (nowSelected)
-            cv.shownRow = change->iItem;
-        else if ((change->uOldState & LVIS_SELECTED) && !(change->uNewState & LVIS_SELECTED) &&
-                 (change->iItem == cv.shownRow || change->iItem < 0))
-            cv.shownRow = -1;
-        if (view.syncing) return true;
-        if (!nowSelected || change->iItem < 0 || change->iItem >= list.ListCount()) return true;
-        // A mouse press selects the row before the click arrives; the click makes it
-        // current (after a change of the mark). Keys make it current here.
-        if (GetKeyState(VK_LBUTTON) < 0) return true;
-        if (change->iItem != list.ListIndex()) list.UserSelect(change->iItem);
-        return true;
-    }
-    default:
-        return false;
+        case LVN_ODFINDITEMW: {
+            auto* find = reinterpret_cast<NMLVFINDITEMW*>(header);
+            *result = -1;
+            if ((find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find->lvfi.psz) {
+                char prefix[260] = {};
+                WideCharToMultiByte(CP_ACP, 0, find->lvfi.psz, -1, prefix, sizeof prefix - 1,
+                                    nullptr, nullptr);
+                *result = FindRowStarting(list, prefix, find->iStart);
+            }
+            return true;
+        }
+        case NM_CLICK:
+        case NM_DBLCLK: {
+            // A click on a row's box changes its mark, then the row becomes current; a
+            // double click's second press is a second click on the box.
+            auto* activate = reinterpret_cast<NMITEMACTIVATE*>(header);
+            LVHITTESTINFO hit{};
+            hit.pt = activate->ptAction;
+            SendMessageA(cv.hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            if (hit.iItem < 0 || hit.iItem >= list.ListCount()) return true;
+            if (hit.flags & LVHT_ONITEMSTATEICON) list.UserToggle(hit.iItem);
+            if (header->code == NM_CLICK && !view.dying && hit.iItem < list.ListCount())
+                list.UserSelect(hit.iItem);
+            return true;
+        }
+        case LVN_KEYDOWN: {
+            if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey != VK_SPACE) return true;
+            int row = static_cast<int>(
+                SendMessageA(cv.hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            if (row < 0) row = list.ListIndex();
+            if (row >= 0 && row < list.ListCount()) list.UserToggle(row);
+            return true;
+        }
+        case LVN_ITEMCHANGED: {
+            auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+            if (!(change->uChanged & LVIF_STATE)) return true;
+            const bool nowSelected =
+                (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
+            if (nowSelected)
+                cv.shownRow = change->iItem;
+            else if ((change->uOldState & LVIS_SELECTED) && !(change->uNewState & LVIS_SELECTED) &&
+                     (change->iItem == cv.shownRow || change->iItem < 0))
+                cv.shownRow = -1;
+            if (view.syncing) return true;
+            if (!nowSelected || change->iItem < 0 || change->iItem >= list.ListCount()) return true;
+            // A mouse press selects the row before the click arrives; the click makes it
+            // current (after a change of the mark). Keys make it current here.
+            if (GetKeyState(VK_LBUTTON) < 0) return true;
+            if (change->iItem != list.ListIndex()) list.UserSelect(change->iItem);
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -531,21 +558,25 @@ void CreateControlWindow(FormView& view, Control& control) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
     if (control.Visible()) style |= WS_VISIBLE;
     if (!control.Enabled()) style |= WS_DISABLED;
-    const std::string caption = control.kind() == Kind::CheckList ? std::string() : control.Caption();
-    cv.hwnd = CreateWindowExA(kind.exStyle, kind.className, caption.c_str(), style, 0, 0, 0, 0, view.hwnd,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())), s.instance, nullptr);
+    const std::string caption =
+        control.kind() == Kind::CheckList ? std::string() : control.Caption();
+    cv.hwnd = CreateWindowExA(
+        kind.exStyle, kind.className, caption.c_str(), style, 0, 0, 0, 0, view.hwnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())), s.instance, nullptr);
     if (!cv.hwnd) return;
-    SendMessageA(cv.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(s.FontFor(control.GetFont())), FALSE);
+    SendMessageA(cv.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(s.FontFor(control.GetFont())),
+                 FALSE);
     Place(view, control, cv.hwnd);
     switch (control.kind()) {
-    case Kind::TextBox:
-        SendMessageA(cv.hwnd, EM_LIMITTEXT, static_cast<WPARAM>(static_cast<TextBox&>(control).MaxLength), 0);
-        break;
-    case Kind::CheckList:
-        SetUpCheckList(view, cv);
-        break;
-    default:
-        break;
+        case Kind::TextBox:
+            SendMessageA(cv.hwnd, EM_LIMITTEXT,
+                         static_cast<WPARAM>(static_cast<TextBox&>(control).MaxLength), 0);
+            break;
+        case Kind::CheckList:
+            SetUpCheckList(view, cv);
+            break;
+        default:
+            break;
     }
     FillRows(view, cv);
     ShowValue(view, cv);
@@ -583,79 +614,85 @@ void UpdateControl(FormView& view, ControlView& cv, Prop prop) {
     }
     HWND hwnd = cv.hwnd;
     switch (prop) {
-    case Prop::Caption:
-        switch (c.kind()) {
-        case Kind::Label: {
-            const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
-            SetWindowLongPtrA(hwnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | AlignStyle(c.Alignment()));
-            SetTextIfDifferent(hwnd, c.Caption());
+        case Prop::Caption:
+            switch (c.kind()) {
+                case Kind::Label: {
+                    const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+                    SetWindowLongPtrA(
+                        hwnd, GWL_STYLE,
+                        (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | AlignStyle(c.Alignment()));
+                    SetTextIfDifferent(hwnd, c.Caption());
+                    InvalidateRect(hwnd, nullptr, TRUE);
+                    break;
+                }
+                case Kind::TextBox:
+                    SendMessageA(hwnd, EM_LIMITTEXT,
+                                 static_cast<WPARAM>(static_cast<TextBox&>(c).MaxLength), 0);
+                    SetTextIfDifferent(hwnd, c.Caption());
+                    break;
+                case Kind::ListBox:
+                case Kind::CheckList:
+                case Kind::FileList:
+                case Kind::DirList:
+                case Kind::DriveList:
+                    break;
+                default:
+                    SetTextIfDifferent(hwnd, c.Caption());
+                    break;
+            }
+            break;
+        case Prop::Geometry:
+            Place(view, c, hwnd);
+            if (c.kind() == Kind::CheckList) FitColumn(cv);
+            break;
+        case Prop::Visible:
+            if (c.Visible() && cv.countStale) TellRowCount(cv);
+            ShowWindow(hwnd, c.Visible() ? SW_SHOWNA : SW_HIDE);
+            if (c.Visible() && cv.itemsStale) FillRows(view, cv);
+            break;
+        case Prop::Enabled:
+            EnableWindow(hwnd, c.Enabled() ? TRUE : FALSE);
             InvalidateRect(hwnd, nullptr, TRUE);
             break;
-        }
-        case Kind::TextBox:
-            SendMessageA(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(static_cast<TextBox&>(c).MaxLength), 0);
-            SetTextIfDifferent(hwnd, c.Caption());
+        case Prop::Colors:
+            if (c.kind() == Kind::CheckList) ApplyListColors(view, cv);
+            InvalidateRect(hwnd, nullptr, TRUE);
             break;
-        case Kind::ListBox:
-        case Kind::CheckList:
-        case Kind::FileList:
-        case Kind::DirList:
-        case Kind::DriveList:
+        case Prop::Font:
+            SendMessageA(hwnd, WM_SETFONT,
+                         reinterpret_cast<WPARAM>(view.state->FontFor(c.GetFont())), TRUE);
             break;
-        default:
-            SetTextIfDifferent(hwnd, c.Caption());
+        case Prop::Border:
+            if (c.kind() == Kind::Label || c.kind() == Kind::Picture) {
+                LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+                style = c.Bordered() ? (style | WS_BORDER)
+                                     : (style & ~static_cast<LONG_PTR>(WS_BORDER));
+                SetWindowLongPtrA(hwnd, GWL_STYLE, style);
+                SetWindowPos(
+                    hwnd, nullptr, 0, 0, 0, 0,
+                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
             break;
-        }
-        break;
-    case Prop::Geometry:
-        Place(view, c, hwnd);
-        if (c.kind() == Kind::CheckList) FitColumn(cv);
-        break;
-    case Prop::Visible:
-        if (c.Visible() && cv.countStale) TellRowCount(cv);
-        ShowWindow(hwnd, c.Visible() ? SW_SHOWNA : SW_HIDE);
-        if (c.Visible() && cv.itemsStale) FillRows(view, cv);
-        break;
-    case Prop::Enabled:
-        EnableWindow(hwnd, c.Enabled() ? TRUE : FALSE);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        break;
-    case Prop::Colors:
-        if (c.kind() == Kind::CheckList) ApplyListColors(view, cv);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        break;
-    case Prop::Font:
-        SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(view.state->FontFor(c.GetFont())), TRUE);
-        break;
-    case Prop::Border:
-        if (c.kind() == Kind::Label || c.kind() == Kind::Picture) {
-            LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
-            style = c.Bordered() ? (style | WS_BORDER) : (style & ~static_cast<LONG_PTR>(WS_BORDER));
-            SetWindowLongPtrA(hwnd, GWL_STYLE, style);
-            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        break;
-    case Prop::ToolTip:
-        SetToolTip(view, cv);
-        break;
-    case Prop::Value:
-        ShowValue(view, cv);
-        break;
-    case Prop::Items:
-        FillRows(view, cv);
-        break;
-    case Prop::ItemCheck:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        break;
-    case Prop::ListIndex:
-        ShowListIndex(cv);
-        break;
-    case Prop::Interval:
-        break;
-    case Prop::Focus:
-        ::SetFocus(hwnd);
-        break;
+        case Prop::ToolTip:
+            SetToolTip(view, cv);
+            break;
+        case Prop::Value:
+            ShowValue(view, cv);
+            break;
+        case Prop::Items:
+            FillRows(view, cv);
+            break;
+        case Prop::ItemCheck:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
+        case Prop::ListIndex:
+            ShowListIndex(cv);
+            break;
+        case Prop::Interval:
+            break;
+        case Prop::Focus:
+            ::SetFocus(hwnd);
+            break;
     }
 }
 
@@ -667,65 +704,68 @@ bool ReflectCommand(FormView& view, WPARAM wParam, LPARAM lParam) {
     Control& c = *cv->control;
     HWND hwnd = cv->hwnd;
     switch (c.kind()) {
-    case Kind::CommandButton:
-        if (code == BN_CLICKED) static_cast<CommandButton&>(c).PerformClick();
-        return true;
-    case Kind::CheckBox:
-        if (code != BN_CLICKED) return true;
-        static_cast<CheckBox&>(c).PerformClick();
-        if (!view.dying && hwnd) {
-            Syncing quiet(view);
-            ShowValue(view, *cv);
+        case Kind::CommandButton:
+            if (code == BN_CLICKED) static_cast<CommandButton&>(c).PerformClick();
+            return true;
+        case Kind::CheckBox:
+            if (code != BN_CLICKED) return true;
+            static_cast<CheckBox&>(c).PerformClick();
+            if (!view.dying && hwnd) {
+                Syncing quiet(view);
+                ShowValue(view, *cv);
+            }
+            return true;
+        case Kind::OptionButton:
+            if (code != BN_CLICKED) return true;
+            static_cast<OptionButton&>(c).PerformClick();
+            if (!view.dying) {
+                Syncing quiet(view);
+                ShowAllOptions(view);
+            }
+            return true;
+        case Kind::TextBox:
+            if (code == EN_CHANGE && !view.syncing && hwnd)
+                static_cast<TextBox&>(c).SetText(WindowText(hwnd));
+            return true;
+        case Kind::ComboBox: {
+            auto& combo = static_cast<ComboBox&>(c);
+            if (view.syncing || !hwnd) return true;
+            if (code == CBN_EDITCHANGE) {
+                combo.Type(WindowText(hwnd));
+            } else if (code == CBN_SELCHANGE) {
+                const int row = static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0));
+                if (row >= 0 && row < static_cast<int>(combo.Items().size())) combo.UserChoose(row);
+            }
+            return true;
         }
-        return true;
-    case Kind::OptionButton:
-        if (code != BN_CLICKED) return true;
-        static_cast<OptionButton&>(c).PerformClick();
-        if (!view.dying) {
-            Syncing quiet(view);
-            ShowAllOptions(view);
+        case Kind::ListBox:
+            if (code == LBN_SELCHANGE && !view.syncing && hwnd)
+                static_cast<ListBox&>(c).SetListIndex(
+                    static_cast<int>(SendMessageA(hwnd, LB_GETCURSEL, 0, 0)));
+            return true;
+        case Kind::DriveList:
+            if (code == CBN_SELCHANGE && !view.syncing && hwnd)
+                static_cast<DriveList&>(c).UserChoose(
+                    static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0)));
+            return true;
+        case Kind::DirList: {
+            auto& dirs = static_cast<DirList&>(c);
+            if (view.syncing || !hwnd) return true;
+            const int row = static_cast<int>(SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+            if (row < 0) return true;
+            const int sub = row - cv->ancestorRows;
+            if (code == LBN_SELCHANGE) {
+                dirs.SetListIndex(sub >= 0 ? sub : -1);
+            } else if (code == LBN_DBLCLK) {
+                if (sub >= 0)
+                    dirs.UserOpen(sub);
+                else
+                    dirs.SetPath(FolderChain(dirs.Path())[static_cast<size_t>(row)]);
+            }
+            return true;
         }
-        return true;
-    case Kind::TextBox:
-        if (code == EN_CHANGE && !view.syncing && hwnd) static_cast<TextBox&>(c).SetText(WindowText(hwnd));
-        return true;
-    case Kind::ComboBox: {
-        auto& combo = static_cast<ComboBox&>(c);
-        if (view.syncing || !hwnd) return true;
-        if (code == CBN_EDITCHANGE) {
-            combo.Type(WindowText(hwnd));
-        } else if (code == CBN_SELCHANGE) {
-            const int row = static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0));
-            if (row >= 0 && row < static_cast<int>(combo.Items().size())) combo.UserChoose(row);
-        }
-        return true;
-    }
-    case Kind::ListBox:
-        if (code == LBN_SELCHANGE && !view.syncing && hwnd)
-            static_cast<ListBox&>(c).SetListIndex(static_cast<int>(SendMessageA(hwnd, LB_GETCURSEL, 0, 0)));
-        return true;
-    case Kind::DriveList:
-        if (code == CBN_SELCHANGE && !view.syncing && hwnd)
-            static_cast<DriveList&>(c).UserChoose(static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0)));
-        return true;
-    case Kind::DirList: {
-        auto& dirs = static_cast<DirList&>(c);
-        if (view.syncing || !hwnd) return true;
-        const int row = static_cast<int>(SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
-        if (row < 0) return true;
-        const int sub = row - cv->ancestorRows;
-        if (code == LBN_SELCHANGE) {
-            dirs.SetListIndex(sub >= 0 ? sub : -1);
-        } else if (code == LBN_DBLCLK) {
-            if (sub >= 0)
-                dirs.UserOpen(sub);
-            else
-                dirs.SetPath(FolderChain(dirs.Path())[static_cast<size_t>(row)]);
-        }
-        return true;
-    }
-    default:
-        return true;
+        default:
+            return true;
     }
 }
 
@@ -743,27 +783,27 @@ bool ControlColors(FormView& view, HDC dc, HWND child, LRESULT* result) {
     Color back = c.BackColor();
     Color fore = c.ForeColor();
     switch (c.kind()) {
-    case Kind::TextBox:
-    case Kind::ComboBox:
-    case Kind::DriveList:
-        // A disabled field takes the form's colour, so that it looks greyed out.
-        back = c.Enabled() ? kSysWindow : view.form->BackColor;
-        if (fore == kSysButtonText) fore = kSysWindowText;
-        break;
-    case Kind::ListBox:
-    case Kind::FileList:
-    case Kind::DirList:
-        if (back == kSysButtonFace) back = kSysWindow;
-        if (fore == kSysButtonText) fore = kSysWindowText;
-        break;
-    case Kind::Label:
-    case Kind::CheckBox:
-    case Kind::OptionButton:
-    case Kind::Frame:
-    case Kind::Picture:
-        break;
-    default:
-        return false;
+        case Kind::TextBox:
+        case Kind::ComboBox:
+        case Kind::DriveList:
+            // A disabled field takes the form's colour, so that it looks greyed out.
+            back = c.Enabled() ? kSysWindow : view.form->BackColor;
+            if (fore == kSysButtonText) fore = kSysWindowText;
+            break;
+        case Kind::ListBox:
+        case Kind::FileList:
+        case Kind::DirList:
+            if (back == kSysButtonFace) back = kSysWindow;
+            if (fore == kSysButtonText) fore = kSysWindowText;
+            break;
+        case Kind::Label:
+        case Kind::CheckBox:
+        case Kind::OptionButton:
+        case Kind::Frame:
+        case Kind::Picture:
+            break;
+        default:
+            return false;
     }
     SetTextColor(dc, ToolkitState::Resolve(fore));
     SetBkColor(dc, ToolkitState::Resolve(back));
@@ -785,8 +825,8 @@ void DrawPicture(FormView& view, const DRAWITEMSTRUCT& item) {
     HGDIOBJ old = SelectObject(source, picture);
     SetStretchBltMode(item.hDC, HALFTONE);
     SetBrushOrgEx(item.hDC, 0, 0, nullptr);
-    StretchBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, info.bmWidth,
-               info.bmHeight, SRCCOPY);
+    StretchBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0,
+               info.bmWidth, info.bmHeight, SRCCOPY);
     SelectObject(source, old);
     DeleteDC(source);
 }

@@ -17,16 +17,16 @@ DWORD FormStyle(const Form& form, DWORD* exStyle) {
     const bool titleBar =
         !form.Caption.empty() || form.ControlBox || form.MinButton || form.MaxButton;
     switch (form.Border) {
-    case BorderStyle::FixedSingle:
-        style |= titleBar ? (WS_OVERLAPPED | WS_CAPTION) : (WS_POPUP | WS_BORDER);
-        break;
-    case BorderStyle::FixedDialog:
-        style |= titleBar ? (WS_OVERLAPPED | WS_CAPTION) : (WS_POPUP | WS_DLGFRAME);
-        *exStyle |= WS_EX_DLGMODALFRAME;
-        break;
-    case BorderStyle::None:
-        style |= WS_POPUP;
-        break;
+        case BorderStyle::FixedSingle:
+            style |= titleBar ? (WS_OVERLAPPED | WS_CAPTION) : (WS_POPUP | WS_BORDER);
+            break;
+        case BorderStyle::FixedDialog:
+            style |= titleBar ? (WS_OVERLAPPED | WS_CAPTION) : (WS_POPUP | WS_DLGFRAME);
+            *exStyle |= WS_EX_DLGMODALFRAME;
+            break;
+        case BorderStyle::None:
+            style |= WS_POPUP;
+            break;
     }
     if (titleBar && form.Border != BorderStyle::None) {
         if (form.ControlBox) style |= WS_SYSMENU;
@@ -55,8 +55,8 @@ void PaintBackground(FormView& view, HDC dc) {
         HGDIOBJ old = SelectObject(source, picture);
         SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, info.bmWidth,
-                   info.bmHeight, SRCCOPY);
+        StretchBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, info.bmWidth, info.bmHeight,
+                   SRCCOPY);
         SelectObject(source, old);
         DeleteDC(source);
         return;
@@ -83,87 +83,88 @@ LRESULT HandleFormMessage(FormView& view, HWND hwnd, UINT message, WPARAM wParam
         return 0;
     }
     switch (message) {
-    case WM_ERASEBKGND:
-        PaintBackground(view, reinterpret_cast<HDC>(wParam));
-        return 1;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN: {
-        LRESULT result = 0;
-        if (ControlColors(view, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), &result))
-            return result;
-        break;
-    }
-    case WM_COMMAND:
-        if (ReflectCommand(view, wParam, lParam)) return 0;
-        break;
-    case WM_NOTIFY: {
-        LRESULT result = 0;
-        if (ReflectNotify(view, reinterpret_cast<NMHDR*>(lParam), &result)) return result;
-        break;
-    }
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item->CtlType == ODT_STATIC) {
-            DrawPicture(view, *item);
-            return TRUE;
-        }
-        break;
-    }
-    case WM_TIMER: {
-        if (wParam == kRowCountTimer) {
-            FlushRowCounts(view);
-            return 0;
-        }
-        ControlView* cv = view.Find(static_cast<int>(wParam));
-        if (!cv || cv->control->kind() != Kind::Timer) break;
-        auto* timer = static_cast<Timer*>(cv->control);
-        if (timer->Enabled() && timer->Tick) timer->Tick();
-        return 0;
-    }
-    case DM_GETDEFID: {
-        // IsDialogMessage asks which button Enter presses.
-        const int id = DefaultButtonId(view);
-        return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
-    }
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(hwnd, focus)) view.lastFocus = focus;
+        case WM_ERASEBKGND:
+            PaintBackground(view, reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN: {
+            LRESULT result = 0;
+            if (ControlColors(view, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
+                              &result))
+                return result;
             break;
         }
-        // Keyboard focus goes back to the control that had it.
-        if (view.lastFocus && IsWindow(view.lastFocus) && IsChild(hwnd, view.lastFocus))
-            SetFocus(view.lastFocus);
-        else
-            DefWindowProcA(hwnd, message, wParam, lParam);
-        if (form.OnActivate) form.OnActivate();
-        return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED)
-            form.MarkVisible(form.IsVisible(), WindowState::Minimized);
-        else if (wParam == SIZE_RESTORED)
-            form.MarkVisible(form.IsVisible(), WindowState::Normal);
-        break;
-    case WM_SETCURSOR:
-        if (state.hourglass) {
-            SetCursor(LoadCursor(nullptr, IDC_WAIT));
-            return TRUE;
+        case WM_COMMAND:
+            if (ReflectCommand(view, wParam, lParam)) return 0;
+            break;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (ReflectNotify(view, reinterpret_cast<NMHDR*>(lParam), &result)) return result;
+            break;
         }
-        break;
-    case WM_CLOSE:
-        // The close box: the form's unload handler decides (the main window cancels and
-        // hides itself unless the program is exiting).
-        form.Unload(UnloadMode::ControlMenu);
-        return 0;
-    case WM_QUERYENDSESSION:
-        // Never stand in the way of Windows logging off or shutting down; what must be
-        // kept is saved when the session really ends (WM_ENDSESSION).
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam) state.EndSession();
-        return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType == ODT_STATIC) {
+                DrawPicture(view, *item);
+                return TRUE;
+            }
+            break;
+        }
+        case WM_TIMER: {
+            if (wParam == kRowCountTimer) {
+                FlushRowCounts(view);
+                return 0;
+            }
+            ControlView* cv = view.Find(static_cast<int>(wParam));
+            if (!cv || cv->control->kind() != Kind::Timer) break;
+            auto* timer = static_cast<Timer*>(cv->control);
+            if (timer->Enabled() && timer->Tick) timer->Tick();
+            return 0;
+        }
+        case DM_GETDEFID: {
+            // IsDialogMessage asks which button Enter presses.
+            const int id = DefaultButtonId(view);
+            return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(hwnd, focus)) view.lastFocus = focus;
+                break;
+            }
+            // Keyboard focus goes back to the control that had it.
+            if (view.lastFocus && IsWindow(view.lastFocus) && IsChild(hwnd, view.lastFocus))
+                SetFocus(view.lastFocus);
+            else
+                DefWindowProcA(hwnd, message, wParam, lParam);
+            if (form.OnActivate) form.OnActivate();
+            return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED)
+                form.MarkVisible(form.IsVisible(), WindowState::Minimized);
+            else if (wParam == SIZE_RESTORED)
+                form.MarkVisible(form.IsVisible(), WindowState::Normal);
+            break;
+        case WM_SETCURSOR:
+            if (state.hourglass) {
+                SetCursor(LoadCursor(nullptr, IDC_WAIT));
+                return TRUE;
+            }
+            break;
+        case WM_CLOSE:
+            // The close box: the form's unload handler decides (the main window cancels and
+            // hides itself unless the program is exiting).
+            form.Unload(UnloadMode::ControlMenu);
+            return 0;
+        case WM_QUERYENDSESSION:
+            // Never stand in the way of Windows logging off or shutting down; what must be
+            // kept is saved when the session really ends (WM_ENDSESSION).
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) state.EndSession();
+            return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -235,8 +236,8 @@ bool RegisterWindowClasses(ToolkitState& state) {
         // Another toolkit of this process registered it: same procedure, same class.
         WNDCLASSEXA existing{};
         existing.cbSize = sizeof existing;
-        state.formAtom = static_cast<ATOM>(
-            GetClassInfoExA(state.instance, Win32Toolkit::kFormClass, &existing));
+        state.formAtom =
+            static_cast<ATOM>(GetClassInfoExA(state.instance, Win32Toolkit::kFormClass, &existing));
     }
     WNDCLASSEXA hidden{};
     hidden.cbSize = sizeof hidden;
@@ -320,7 +321,8 @@ void Win32Toolkit::DestroyWindowFor(Form& form) {
     view->dying = true;
     if (view->hwnd) {
         for (auto& entry : view->controls)
-            if (entry.second.hwnd == nullptr) KillTimer(view->hwnd, static_cast<UINT_PTR>(entry.first));
+            if (entry.second.hwnd == nullptr)
+                KillTimer(view->hwnd, static_cast<UINT_PTR>(entry.first));
         DestroyWindow(view->hwnd);
     }
     if (view->busy == 0)

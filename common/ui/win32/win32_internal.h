@@ -32,10 +32,10 @@ struct FormView {
     HWND tooltip = nullptr;
     HWND lastFocus = nullptr;
     std::unordered_map<int, ControlView> controls;  // by control id
-    int busy = 0;          // our window procedure is running for this form (nesting depth)
-    int syncing = 0;       // the binding is writing to the windows: their echoes are not the user's
-    bool dying = false;    // the window is going; the form's controls may already be gone
-    bool orphaned = false; // the form let go of the view while a message was being handled
+    int busy = 0;        // our window procedure is running for this form (nesting depth)
+    int syncing = 0;     // the binding is writing to the windows: their echoes are not the user's
+    bool dying = false;  // the window is going; the form's controls may already be gone
+    bool orphaned = false;       // the form let go of the view while a message was being handled
     bool rowCountTimer = false;  // kRowCountTimer is running
 
     ControlView* Find(int id) {
@@ -71,8 +71,8 @@ struct ToolkitState {
 
     std::map<COLORREF, HBRUSH> brushes;
     std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
-    std::map<std::string, HICON> icons;       // by resource, at the given size
-    std::map<std::string, HBITMAP> bitmaps;   // by resource; nullptr when missing
+    std::map<std::string, HICON> icons;      // by resource, at the given size
+    std::map<std::string, HBITMAP> bitmaps;  // by resource; nullptr when missing
     HIMAGELIST checkImages = nullptr;
 
     // Twips to pixels of this screen.
@@ -85,7 +85,7 @@ struct ToolkitState {
     HBRUSH Brush(Color color);
     HFONT FontFor(const Font& font);
     HICON Icon(const std::string& resource, int size);  // nullptr when missing
-    HBITMAP Bitmap(const std::string& resource);       // nullptr when missing
+    HBITMAP Bitmap(const std::string& resource);        // nullptr when missing
     HIMAGELIST CheckImages();
 
     // toolkit.cpp

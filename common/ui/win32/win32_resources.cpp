@@ -74,7 +74,8 @@ HICON ToolkitState::Icon(const std::string& resource, int size) {
     const std::string key = resource + "@" + std::to_string(size);
     auto it = icons.find(key);
     if (it != icons.end()) return it->second;
-    HICON icon = static_cast<HICON>(LoadImageA(instance, resource.c_str(), IMAGE_ICON, size, size, 0));
+    HICON icon =
+        static_cast<HICON>(LoadImageA(instance, resource.c_str(), IMAGE_ICON, size, size, 0));
     icons[key] = icon;
     return icon;
 }

@@ -109,7 +109,8 @@ Win32Toolkit::Win32Toolkit(platform::FileSystem& files, platform::Locale& locale
     s.instance = GetModuleHandleA(nullptr);
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
+    controls.dwICC =
+        ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
     InitCommonControlsEx(&controls);
     HDC screen = GetDC(nullptr);
     s.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
@@ -141,7 +142,8 @@ void Win32Toolkit::DoEvents() {
     ToolkitState& s = *state_;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    const LONGLONG sinceLast = (now.QuadPart - s.lastDoEvents.QuadPart) * 1000000 / s.frequency.QuadPart;
+    const LONGLONG sinceLast =
+        (now.QuadPart - s.lastDoEvents.QuadPart) * 1000000 / s.frequency.QuadPart;
     if (s.lastDoEvents.QuadPart != 0 && sinceLast < kDoEventsGapMicroseconds) return;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -166,7 +168,8 @@ void Win32Toolkit::SetHourglass(bool on) {
     if (on)
         s.cursorBeforeHourglass = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     else
-        SetCursor(s.cursorBeforeHourglass ? s.cursorBeforeHourglass : LoadCursor(nullptr, IDC_ARROW));
+        SetCursor(s.cursorBeforeHourglass ? s.cursorBeforeHourglass
+                                          : LoadCursor(nullptr, IDC_ARROW));
 }
 
 void Win32Toolkit::PopupMenu(Form& owner, Menu& menu, MenuItem* defaultItem) {
@@ -183,15 +186,17 @@ void Win32Toolkit::PopupMenu(Form& owner, Menu& menu, MenuItem* defaultItem) {
             AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        AppendMenuA(popup, MF_STRING | (item->Enabled ? 0 : MF_GRAYED), id, item->Caption().c_str());
+        AppendMenuA(popup, MF_STRING | (item->Enabled ? 0 : MF_GRAYED), id,
+                    item->Caption().c_str());
         if (item == defaultItem) SetMenuDefaultItem(popup, id, FALSE);
     }
     POINT at{};
     GetCursorPos(&at);
     // Without the owner in front, the menu would stay open when the user clicks elsewhere.
     SetForegroundWindow(window);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN, at.x, at.y, 0, window, nullptr));
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN, at.x,
+                       at.y, 0, window, nullptr));
     // ...and the next click on the tray icon would find it dead.
     PostMessageA(window, WM_NULL, 0, 0);
     DestroyMenu(popup);
@@ -202,7 +207,8 @@ void Win32Toolkit::PopupMenu(Form& owner, Menu& menu, MenuItem* defaultItem) {
 
 bool Win32Toolkit::ShowOpen(FileDialog& dialog) {
     char file[4096] = {};
-    if (dialog.FileName.size() < sizeof file) std::memcpy(file, dialog.FileName.c_str(), dialog.FileName.size());
+    if (dialog.FileName.size() < sizeof file)
+        std::memcpy(file, dialog.FileName.c_str(), dialog.FileName.size());
     const std::string filter = Filter(dialog.Filter);
     std::string folder = dialog.InitDir;
     if (folder.empty()) {
@@ -212,7 +218,8 @@ bool Win32Toolkit::ShowOpen(FileDialog& dialog) {
     }
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = dialog.form().Loaded() ? H(WindowHandle(dialog.form())) : state_->ActiveFormWindow();
+    ofn.hwndOwner =
+        dialog.form().Loaded() ? H(WindowHandle(dialog.form())) : state_->ActiveFormWindow();
     ofn.lpstrFilter = dialog.Filter.empty() ? nullptr : filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
@@ -220,14 +227,16 @@ bool Win32Toolkit::ShowOpen(FileDialog& dialog) {
     ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     ofn.lpstrTitle = dialog.DialogTitle.empty() ? nullptr : dialog.DialogTitle.c_str();
     // The program works with absolute paths; the dialog must not move the process's folder.
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+    ofn.Flags =
+        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameA(&ofn)) return false;
     dialog.FileName = file;
     return true;
 }
 
 platform::Handle Win32Toolkit::IconHandle(const std::string& resource) {
-    return reinterpret_cast<platform::Handle>(state_->Icon(resource, GetSystemMetrics(SM_CXSMICON)));
+    return reinterpret_cast<platform::Handle>(
+        state_->Icon(resource, GetSystemMetrics(SM_CXSMICON)));
 }
 
 // --- Window-procedure replacement ---

@@ -1,5 +1,7 @@
 // The window binding on real windows (run under Wine): a form with one control of every
 // kind is loaded and worked the way a user and an outside driver would.
+#include "ui/win32/win32_toolkit.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include "tests/fakes/fake_filesystem.h"
 #include "ui/form.h"
 #include "ui/win32/win32_api.h"
-#include "ui/win32/win32_toolkit.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ public:
     bool ParseDateTime(const std::string&, platform::DateTime*) override { return false; }
     bool ParseInteger(const std::string&, long*) override { return false; }
     int CompareNoCase(const std::string& a, const std::string& b) override {
-        return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) - 2;
+        return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) -
+               2;
     }
 };
 
@@ -123,7 +125,8 @@ std::string RowText(HWND list, int row) {
 
 // The check mark the view draws for a row: 1 unchecked, 2 checked.
 int RowMark(HWND list, int row) {
-    const auto state = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
+    const auto state = static_cast<UINT>(
+        SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
     return static_cast<int>(state >> 12);
 }
 
@@ -157,13 +160,15 @@ protected:
         HWND list = Window(form.List1);
         RECT bounds{};
         bounds.left = LVIR_BOUNDS;
-        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&bounds));
         NMITEMACTIVATE click{};
         click.hdr.hwndFrom = list;
         click.hdr.idFrom = static_cast<UINT_PTR>(form.List1.Id());
         click.hdr.code = static_cast<UINT>(NM_CLICK);
         click.iItem = row;
-        click.ptAction.x = onBox ? bounds.left + GetSystemMetrics(SM_CXSMICON) / 2 : bounds.right - 10;
+        click.ptAction.x =
+            onBox ? bounds.left + GetSystemMetrics(SM_CXSMICON) / 2 : bounds.right - 10;
         click.ptAction.y = (bounds.top + bounds.bottom) / 2;
         SendMessageA(Form(), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
     }
@@ -220,13 +225,20 @@ TEST_F(Win32ToolkitTest, EveryControlHasItsWindowIdCaptionAndState) {
         bool enabled;
     };
     const Case cases[] = {
-        {&form.Label1, "Static", true, true},     {&form.Frame1, "Button", true, true},
-        {&form.Option0, "Button", true, true},    {&form.Check1, "Button", true, true},
-        {&form.Check2, "Button", true, false},    {&form.Command1, "Button", true, true},
-        {&form.Hidden, "Button", false, true},    {&form.Text1, "Edit", true, true},
-        {&form.Combo1, "ComboBox", true, true},   {&form.List2, "ListBox", true, true},
-        {&form.List1, "SysListView32", true, true}, {&form.Drive1, "ComboBox", true, true},
-        {&form.Dir1, "ListBox", true, true},      {&form.Progress1, "msctls_progress32", true, true},
+        {&form.Label1, "Static", true, true},
+        {&form.Frame1, "Button", true, true},
+        {&form.Option0, "Button", true, true},
+        {&form.Check1, "Button", true, true},
+        {&form.Check2, "Button", true, false},
+        {&form.Command1, "Button", true, true},
+        {&form.Hidden, "Button", false, true},
+        {&form.Text1, "Edit", true, true},
+        {&form.Combo1, "ComboBox", true, true},
+        {&form.List2, "ListBox", true, true},
+        {&form.List1, "SysListView32", true, true},
+        {&form.Drive1, "ComboBox", true, true},
+        {&form.Dir1, "ListBox", true, true},
+        {&form.Progress1, "msctls_progress32", true, true},
         {&form.Picture1, "Static", true, true},
     };
     for (const Case& c : cases) {
@@ -287,7 +299,8 @@ TEST_F(Win32ToolkitTest, PropertyChangesReachTheWindows) {
     big.bold = true;
     form.Status.SetFont(big);
     LOGFONTA font{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Window(form.Status), WM_GETFONT, 0, 0)), sizeof font, &font);
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Window(form.Status), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
     EXPECT_EQ(font.lfWeight, FW_BOLD);
     EXPECT_NE(font.lfFaceName[0], '\0');
 
@@ -322,18 +335,21 @@ TEST_F(Win32ToolkitTest, ColoursFollowTheControlsAndTheEnabledState) {
         UINT message;  // what a text box sends in that state
         int sysColor;
     };
-    for (const Case& c : {Case{true, WM_CTLCOLOREDIT, COLOR_WINDOW}, Case{false, WM_CTLCOLORSTATIC, COLOR_BTNFACE}}) {
+    for (const Case& c : {Case{true, WM_CTLCOLOREDIT, COLOR_WINDOW},
+                          Case{false, WM_CTLCOLORSTATIC, COLOR_BTNFACE}}) {
         form.Text1.SetEnabled(c.enabled);
-        brush = SendMessageA(Form(), c.message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Window(form.Text1)));
+        brush = SendMessageA(Form(), c.message, reinterpret_cast<WPARAM>(dc),
+                             reinterpret_cast<LPARAM>(Window(form.Text1)));
         EXPECT_EQ(brushColor(brush), GetSysColor(c.sysColor)) << "enabled " << c.enabled;
     }
     ReleaseDC(Form(), dc);
-    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(Window(form.List1), LVM_GETBKCOLOR, 0, 0)), RGB(0xFF, 0xFF, 0xC0));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(Window(form.List1), LVM_GETBKCOLOR, 0, 0)),
+              RGB(0xFF, 0xFF, 0xC0));
 }
 
 TEST_F(Win32ToolkitTest, UserActionsRaiseEachEventOnce) {
-    int clicks = 0, checkClicks = 0, disabledClicks = 0, option1Clicks = 0, looseClicks = 0, changes = 0,
-        comboClicks = 0, listClicks = 0;
+    int clicks = 0, checkClicks = 0, disabledClicks = 0, option1Clicks = 0, looseClicks = 0,
+        changes = 0, comboClicks = 0, listClicks = 0;
     form.Command1.Click = [&] { ++clicks; };
     form.Check1.Click = [&] { ++checkClicks; };
     form.Check2.Click = [&] { ++disabledClicks; };
@@ -362,7 +378,8 @@ TEST_F(Win32ToolkitTest, UserActionsRaiseEachEventOnce) {
     EXPECT_EQ(checkClicks, 2);
     EXPECT_EQ(SendMessageA(Window(form.Check1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     // A click posted to a disabled box (as a driver may) changes nothing.
-    SendMessageA(Form(), WM_COMMAND, MAKEWPARAM(form.Check2.Id(), BN_CLICKED), reinterpret_cast<LPARAM>(Window(form.Check2)));
+    SendMessageA(Form(), WM_COMMAND, MAKEWPARAM(form.Check2.Id(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Window(form.Check2)));
     EXPECT_EQ(form.Check2.Value(), 0);
     EXPECT_EQ(disabledClicks, 0);
 
@@ -388,12 +405,14 @@ TEST_F(Win32ToolkitTest, UserActionsRaiseEachEventOnce) {
     EXPECT_EQ(TextOf(Window(form.Text1)), "8:30");
 
     SendMessageA(Window(form.Combo1), CB_SETCURSEL, 1, 0);
-    SendMessageA(Form(), WM_COMMAND, MAKEWPARAM(form.Combo1.Id(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(Window(form.Combo1)));
+    SendMessageA(Form(), WM_COMMAND, MAKEWPARAM(form.Combo1.Id(), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Window(form.Combo1)));
     EXPECT_EQ(form.Combo1.Text(), "AM");
     EXPECT_EQ(comboClicks, 1);
 
     SendMessageA(Window(form.List2), LB_SETCURSEL, 1, 0);
-    SendMessageA(Form(), WM_COMMAND, MAKEWPARAM(form.List2.Id(), LBN_SELCHANGE), reinterpret_cast<LPARAM>(Window(form.List2)));
+    SendMessageA(Form(), WM_COMMAND, MAKEWPARAM(form.List2.Id(), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Window(form.List2)));
     EXPECT_EQ(form.List2.ListIndex(), 1);
     EXPECT_EQ(listClicks, 1);
 }
@@ -424,10 +443,13 @@ TEST_F(Win32ToolkitTest, CheckListIsAVirtualViewOfThousandsOfSortedRows) {
             form.List1.AddItem(line);
             toolkit.DoEvents();
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("[ MEASURE  ] %d rows (%s) into a shown check list, DoEvents after each: %.2f s\n", rows,
-                    reversed ? "reversed" : "sorted", seconds);
-        RecordProperty(reversed ? "FillSecondsReversed" : "FillSecondsSorted", std::to_string(seconds));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf(
+            "[ MEASURE  ] %d rows (%s) into a shown check list, DoEvents after each: %.2f s\n",
+            rows, reversed ? "reversed" : "sorted", seconds);
+        RecordProperty(reversed ? "FillSecondsReversed" : "FillSecondsSorted",
+                       std::to_string(seconds));
 
         SCOPED_TRACE(reversed ? "reversed" : "sorted");
         EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), rows);
@@ -454,12 +476,13 @@ TEST_F(Win32ToolkitTest, CheckListIsAVirtualViewOfThousandsOfSortedRows) {
 }
 
 TEST_F(Win32ToolkitTest, CheckListOrderIsWindowsOwnSortedListOrder) {
-    const std::vector<std::string> rows = {"c:\\b.txt", "C:\\a.txt", "c:\\C.txt", "a-b", "ab", "a_b", "A b",
-                                           "Zeta",      "zeta2",     "_under",    "10",  "9",  "co-op", "coop",
-                                           "Ärger",     "apple",     "[x]",       "x~",  "",   "c:\\a b.txt"};
+    const std::vector<std::string> rows = {
+        "c:\\b.txt", "C:\\a.txt", "c:\\C.txt", "a-b", "ab", "a_b",        "A b",
+        "Zeta",      "zeta2",     "_under",    "10",  "9",  "co-op",      "coop",
+        "Ärger",     "apple",     "[x]",       "x~",  "",   "c:\\a b.txt"};
     form.Show();
-    HWND sorted = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | LBS_SORT | LBS_HASSTRINGS, 0, 0, 10, 10, Form(),
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND sorted = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | LBS_SORT | LBS_HASSTRINGS, 0, 0, 10,
+                                  10, Form(), nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(sorted, nullptr);
     for (const std::string& row : rows) {
         form.List1.AddItem(row);
@@ -638,7 +661,8 @@ TEST_F(Win32ToolkitTest, TheChosenPopupEntryRunsItsClick) {
 
 TEST_F(Win32ToolkitTest, MessageBoxesAndNotificationRecords) {
     form.Show();
-    EXPECT_EQ(toolkit.MessageBox("Error initializing program", platform::kMbOk, "Tolvane"), platform::kIdOk);
+    EXPECT_EQ(toolkit.MessageBox("Error initializing program", platform::kMbOk, "Tolvane"),
+              platform::kIdOk);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Error initializing program"}));
 
     if (!toolkit.TaskBarExists()) GTEST_SKIP() << "no task bar on this desktop";
