@@ -3,11 +3,14 @@
 // and NOMINMAX come from the build. Windows maps many names to their A/W forms with
 // macros; a few of those are also names of our own methods, so they are undone here and
 // the ANSI calls are written out wherever they are used.
+// <windows.h> must come first.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
-#include <windows.h>
 #include <windowsx.h>
+// clang-format on
 
 #undef CallWindowProc
 #undef CopyFile
