@@ -114,7 +114,7 @@ TEST_F(RegistryCheckTest, YesStartsTheRegistryEditorOnTheExportWithoutWaiting) {
     os_.files.AddFile("C:\\My Tools\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\nMonth=1\r\n");
     const std::string command =
         "\"C:\\Windows\\regedit.exe\" \"C:\\My Tools\\Tolvane\\Backupkey.reg\"";
-    fakes::ProgramSpec editor;
+    fakes::ProgramBehaviour editor;
     editor.runMs = 60000;  // the editor waits for the user's confirmation
     os_.system.RegisterProgram(command, editor);
     ui_.Answer(platform::kIdYes, kOffer);

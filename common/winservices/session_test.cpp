@@ -89,7 +89,7 @@ TEST_F(ServicesSession, EnablePrivilege) {
 TEST_F(ServicesSession, RunAndWaitPollsEveryHalfSecondUntilTheProgramEnds) {
     struct Case {
         const char* what;
-        fakes::ProgramSpec program;
+        fakes::ProgramBehaviour program;
         std::uint64_t waitedMs;
         int doEvents;
     };

@@ -210,8 +210,8 @@ bool FakeSystem::WritePrivateProfileString(const std::string& section, const std
 
 // --- Processes ---
 
-void FakeSystem::RegisterProgram(const std::string& commandLine, const ProgramSpec& spec) {
-    programs_[Lower(Trim(commandLine))] = spec;
+void FakeSystem::RegisterProgram(const std::string& commandLine, const ProgramBehaviour& behaviour) {
+    programs_[Lower(Trim(commandLine))] = behaviour;
 }
 
 long FakeSystem::StartProcess(const std::string& commandLine, int showStyle,
@@ -235,7 +235,7 @@ bool FakeSystem::ProcessOpenable(std::uint32_t processId) const {
     auto it = processes_.find(processId);
     if (it == processes_.end()) return false;
     const std::uint64_t elapsed = clock_.TickCount() - it->second.startTick;
-    if (elapsed < it->second.spec.runMs + it->second.spec.lingerMs) return true;
+    if (elapsed < it->second.behaviour.runMs + it->second.behaviour.lingerMs) return true;
     // An ended process stays while someone still holds a handle to it.
     for (const auto& h : handles_)
         if (!h.second.token && h.second.processId == processId) return true;
@@ -264,8 +264,8 @@ bool FakeSystem::GetExitCodeProcess(Handle process, std::uint32_t* exitCode) {
         return false;
     }
     const Process& p = processes_.at(it->second.processId);
-    const bool running = clock_.TickCount() - p.startTick < p.spec.runMs;
-    *exitCode = running ? platform::kStillActive : p.spec.exitCode;
+    const bool running = clock_.TickCount() - p.startTick < p.behaviour.runMs;
+    *exitCode = running ? platform::kStillActive : p.behaviour.exitCode;
     return true;
 }
 

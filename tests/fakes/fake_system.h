@@ -22,7 +22,7 @@ struct ProcessExited {
 };
 
 // How a registered command line behaves once started.
-struct ProgramSpec {
+struct ProgramBehaviour {
     std::uint64_t runMs = 0;  // 0: ends at once
     std::uint32_t exitCode = 0;
     // How long the ended process can still be opened (some other program holds it).
@@ -44,7 +44,7 @@ public:
     static platform::VersionInfo Windows10();  // 10.0.19045, platform 2
     // Command lines are matched exactly, without regard to case; any other fails to
     // start with "file not found" (2).
-    void RegisterProgram(const std::string& commandLine, const ProgramSpec& spec);
+    void RegisterProgram(const std::string& commandLine, const ProgramBehaviour& behaviour);
     // false: the user lacks the shutdown privilege; enabling it "succeeds" with
     // ERROR_NOT_ALL_ASSIGNED and ExitWindowsEx on the NT family then fails.
     void SetPrivilegeHeld(bool held) { privilegeHeld_ = held; }
@@ -103,7 +103,7 @@ public:
 private:
     struct Process {
         std::uint64_t startTick;
-        ProgramSpec spec;
+        ProgramBehaviour behaviour;
     };
     struct OpenHandle {
         bool token;
@@ -119,7 +119,7 @@ private:
     std::string systemDir_ = "C:\\Windows\\system32";
     std::string moduleFileName_ = "C:\\Tolvane\\Tolvane.exe";
     platform::VersionInfo version_ = Windows10();
-    std::map<std::string, ProgramSpec> programs_;  // by lower-case command line
+    std::map<std::string, ProgramBehaviour> programs_;  // by lower-case command line
     std::map<std::uint32_t, Process> processes_;
     std::map<platform::Handle, OpenHandle> handles_;
     std::vector<std::string> log_;

@@ -196,7 +196,7 @@ TEST(FakeFileSystem, ShortNamesAreStableAndUsable) {
 TEST(FakeSystem, ProgramsRunInFakeTimeAndVanishWhenDone) {
     FakeOs os;
     int starts = 0;
-    os.system.RegisterProgram("regedit.exe /e x", ProgramSpec{1500, 3, 0, [&] { ++starts; }});
+    os.system.RegisterProgram("regedit.exe /e x", ProgramBehaviour{1500, 3, 0, [&] { ++starts; }});
     std::uint32_t pid = 0, code = 0;
     EXPECT_EQ(kErrorFileNotFound, os.system.StartProcess("nothing.exe", 1, &pid));
     ASSERT_EQ(kErrorSuccess, os.system.StartProcess("REGEDIT.EXE /e x", 1, &pid));

@@ -24,7 +24,7 @@ public:
     std::string ChildCommand(unsigned milliseconds, unsigned exitCode) override {
         const std::string command = "\"C:\\Tests\\contract_child.exe\" " +
                                     std::to_string(milliseconds) + " " + std::to_string(exitCode);
-        os_.system.RegisterProgram(command, fakes::ProgramSpec{milliseconds, exitCode, 0, nullptr});
+        os_.system.RegisterProgram(command, fakes::ProgramBehaviour{milliseconds, exitCode, 0, nullptr});
         return command;
     }
     void HoldOpen(const std::string& path) override { os_.files.Lock(path); }
