@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "backup/startup/settings_store.h"
+#include "platform/win32/win32_os.h"
 #include "ui/control.h"
 #include "ui/win32/window_driver.h"
 
@@ -217,17 +219,22 @@ TEST_F(RegistryRestoreE2E, MissingExportIsReported) {
     ExitThroughButton(program, main);
 }
 
-TEST_F(RegistryRestoreE2E, AcceptingImportsTheExportThroughTheRegistryEditor) {
+TEST_F(RegistryRestoreE2E, AcceptingImportsTheProgramsOwnExportThroughTheRegistryEditor) {
+    // The settings as they were after the last run, exported by the program's own writer.
+    driver::SetSetting("Content", "Checkday", "7");
+    driver::SetSetting("Settings", "Hours", "6");
+    driver::SetSetting("Settings", "Time", "8:30");
+    driver::SetSetting("Settings", "LastDir", "C:\\My \"Documents\"\\2024");
+    driver::SetSetting("Folders", "1", "D:\\Projects");
+    platform::win32::Win32Os os;
+    tolvane::SettingsStore settings(os.platform().registry);
+    ASSERT_TRUE(tolvane::SettingsSnapshot(os.platform().files, settings, folder_));
+    // Then the registry is rolled back.
     DisagreeWithinTheMonth();
-    // An export of the settings as they were after the last run.
-    const std::string reg =
-        "REGEDIT4\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane]\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane\\Content]\r\n"
-        "\"Checkday\"=\"7\"\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tolvane\\Settings]\r\n"
-        "\"Hours\"=\"6\"\r\n\"Time\"=\"8:30\"\r\n\r\n";
-    ASSERT_TRUE(driver::WriteFileBytes(File("Backupkey.reg"), reg));
+    driver::SetSetting("Settings", "Hours", "2");
+    driver::SetSetting("Settings", "LastDir", "");
+    driver::SetSetting("Folders", "1", "");
+
     auto& program = Start("");
     auto box = ExpectOffer(program);
     ASSERT_NE(box.window, 0u);
@@ -236,6 +243,8 @@ TEST_F(RegistryRestoreE2E, AcceptingImportsTheExportThroughTheRegistryEditor) {
         << "the registry editor did not import the export";
     EXPECT_EQ(driver::GetSetting("Settings", "Hours"), "6");
     EXPECT_EQ(driver::GetSetting("Settings", "Time"), "8:30");
+    EXPECT_EQ(driver::GetSetting("Settings", "LastDir"), "C:\\My \"Documents\"\\2024");
+    EXPECT_EQ(driver::GetSetting("Folders", "1"), "D:\\Projects");
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
     ExitThroughButton(program, main);
