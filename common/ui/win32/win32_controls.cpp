@@ -103,10 +103,12 @@ void SetToolTip(FormView& view, ControlView& cv) {
     const std::string& tip = cv.control->ToolTipText();
     if (!view.tooltip) {
         if (tip.empty()) return;
+        // Owned by the toolkit's hidden window, not by the form: under Wine a topmost
+        // window owned by the form keeps the form itself out of the topmost layer.
         view.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, view.hwnd,
-                                       nullptr, view.state->instance, nullptr);
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                       view.state->hidden, nullptr, view.state->instance, nullptr);
         if (!view.tooltip) return;
         SendMessageA(view.tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
     }

@@ -130,6 +130,29 @@ int RowMark(HWND list, int row) {
     return static_cast<int>(state >> 12);
 }
 
+BOOL CALLBACK FindToolTip(HWND hwnd, LPARAM found) {
+    if (ClassOf(hwnd) == TOOLTIPS_CLASSA && SendMessageA(hwnd, TTM_GETTOOLCOUNT, 0, 0) > 0) {
+        *reinterpret_cast<HWND*>(found) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The tool tip shown over a control's window; empty when it has none.
+std::string ToolTipOf(HWND control) {
+    HWND tips = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindToolTip, reinterpret_cast<LPARAM>(&tips));
+    if (!tips) return {};
+    char text[256] = {};
+    TTTOOLINFOA info{};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.hwnd = GetParent(control);
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.lpszText = text;
+    SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
 // Lets the test thread's messages run for a while (without the toolkit's own pacing).
 void Pump(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -311,6 +334,11 @@ TEST_F(Win32ToolkitTest, PropertyChangesReachTheWindows) {
     RECT r{};
     GetWindowRect(Window(form.Label1), &r);
     EXPECT_EQ(r.right - r.left, 2 * dpiX);
+
+    EXPECT_EQ(ToolTipOf(Window(form.Check1)), "A tip");
+    form.Check1.SetToolTipText(
+        "Do not place a check if you only want to stop backing up the file.");
+    EXPECT_EQ(ToolTipOf(Window(form.Check1)), form.Check1.ToolTipText());
 
     // The file list gets a window once it is shown.
     form.File1.SetVisible(true);
@@ -677,6 +705,34 @@ TEST_F(Win32ToolkitTest, MessageBoxesAndNotificationRecords) {
     std::snprintf(icon.szTip, sizeof icon.szTip, "Tolvane");
     EXPECT_TRUE(toolkit.ShellNotifyIcon(ui::Toolkit::kNimModify, icon));
     EXPECT_TRUE(toolkit.ShellNotifyIcon(ui::Toolkit::kNimDelete, icon));
+}
+
+TEST_F(Win32ToolkitTest, WindowServices) {
+    form.Show();
+    HWND hwnd = Form();
+
+    // Explorer's restart reaches every top-level window; the program hears it once.
+    int taskbars = 0;
+    toolkit.OnTaskbarCreated = [&] { ++taskbars; };
+    SendMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_EQ(taskbars, 1);
+
+    toolkit.SetWindowTopMost(form.Handle(), true);
+    EXPECT_TRUE(GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    toolkit.SetWindowTopMost(form.Handle(), false);
+    EXPECT_FALSE(GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    toolkit.SetHourglass(true);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+    // Over the form the pointer stays the hourglass while it is on.
+    EXPECT_EQ(SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+    toolkit.SetHourglass(false);
+    EXPECT_NE(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+
+    EXPECT_EQ(toolkit.IconHandle("NoSuchIcon"), 0u);
 }
 
 }  // namespace
