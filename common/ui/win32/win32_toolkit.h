@@ -77,10 +77,8 @@ public:
     void Quit(int exitCode) override;
     bool ActivatePreviousInstance(const std::string& title) override;
 
-    // The binding's Windows side.
-    win32::ToolkitState& state() { return *state_; }
-
 private:
+    // The binding's Windows side: window classes, GDI objects, pacing (win32_internal.h).
     std::unique_ptr<win32::ToolkitState> state_;
 };
 
