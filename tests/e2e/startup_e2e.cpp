@@ -122,6 +122,10 @@ TEST_F(TolvaneE2E, CloseBoxHidesAndExitRewritesTheListSorted) {
     driver::Window list = driver::FindControl(main, ui::ControlId("List1"));
     EXPECT_EQ(driver::ListRowCount(list), 4);  // the empty line is an empty row
     EXPECT_TRUE(driver::IsEnabled(driver::FindControl(main, ui::ControlId("Command1", 2))));
+    EXPECT_TRUE(driver::IsEnabled(driver::FindControl(main, ui::ControlId("Command5"))));
+    EXPECT_EQ(driver::Text(driver::FindControl(main, ui::ControlId("Label2"))),
+              "This is the current list of files you have selected to automatically backup.\r"
+              "Files that are unchecked will not be updated");
 
     driver::Close(main);
     EXPECT_TRUE(driver::WaitUntil([&] { return !driver::IsVisible(main); }, kWait));
