@@ -138,6 +138,19 @@ TEST_F(TolvaneE2E, CloseBoxHidesAndExitRewritesTheListSorted) {
               "C:\\a.txt\r\nc:\\b.txt\r\nc:\\C.txt\r\n");
 }
 
+TEST_F(TolvaneE2E, EndingTheSessionIsNeverRefusedAndSavesTheList) {
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), "c:\\b.txt\r\n\r\nC:\\a.txt\r\n"));
+    auto& program = Start("later");  // hidden in the tray, where a close only hides
+    driver::Window main = MainWindow(program, false);
+    ASSERT_NE(main, 0u);
+    driver::Sleep(300);
+    EXPECT_TRUE(driver::QueryEndSession(main));
+    driver::EndSession(main);
+    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "the program kept the session from ending";
+    EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or("<missing>"),
+              "C:\\a.txt\r\nc:\\b.txt\r\n");
+}
+
 TEST_F(TolvaneE2E, EmptyListFileIsLeftUntouchedAtExit) {
     ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), ""));
     auto& program = Start("");

@@ -198,6 +198,16 @@ void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t
 
 void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(milliseconds)); }
 
+bool QueryEndSession(Window top) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(H(top), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                             5000, &result))
+        return false;
+    return result != 0;
+}
+
+void EndSession(Window top) { PostMessageA(H(top), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); }
+
 namespace {
 const char kSettingsKey[] = "Software\\VB and VBA Program Settings\\Tolvane";
 }

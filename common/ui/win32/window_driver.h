@@ -66,6 +66,11 @@ bool Exists(Window window);
 // Sends a notification-area callback message (the tray icon's mouse message) to a window.
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
 void Sleep(int milliseconds);
+// Asks the window, as Windows does before a logoff or shut-down, whether the session may
+// end (WM_QUERYENDSESSION); true when it agrees.
+bool QueryEndSession(Window top);
+// Tells the window the session is ending (WM_ENDSESSION with TRUE), without waiting.
+void EndSession(Window top);
 
 // --- The test's own set-up of a program folder and the registry ---
 std::string ThisProgramFolder();                  // folder of the running test program
