@@ -13,13 +13,14 @@ have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine64 wine)
 have Xvfb || need+=(xvfb)
 have xvfb-run || need+=(xvfb)
-have xwd || need+=(x11-apps)
+have xauth || need+=(xauth)
+have xwininfo || need+=(x11-utils)
 have convert || need+=(imagemagick)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
   log=$(mktemp)
-  if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${need[@]}"; } >"$log" 2>&1; then
+  if ! { apt-get update -qq && apt-get install -y -qq "${need[@]}"; } >"$log" 2>&1; then
     cat "$log"; rm -f "$log"; exit 1
   fi
   rm -f "$log"
