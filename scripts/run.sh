@@ -33,10 +33,19 @@ fi
 [ -f "$root/dist/Tolvane.htm" ] || true
 echo "Program folder: $root/dist"
 
+# In the prefix, dist/ is the folder C:\Tolvane, where a user would unpack the program
+# (a top-level folder on the system drive, as the program itself recommends).
+link_program_folder() {
+  mkdir -p "$WINEPREFIX/drive_c"
+  ln -sfn "$root/dist" "$WINEPREFIX/drive_c/Tolvane"
+}
+program='C:\Tolvane\Tolvane.exe'
+
 if [ -n "${DISPLAY:-}" ]; then
   wine_prefix_ready
-  echo "Starting Tolvane.exe on $DISPLAY (Ctrl+C or \"Exit\" stops it) ..."
-  cd "$root/dist" && exec "$WINE" Tolvane.exe "$@"
+  link_program_folder
+  echo "Starting $program (dist/) on $DISPLAY (Ctrl+C or \"Exit\" stops it) ..."
+  cd "$root/dist" && exec "$WINE" "$program" "$@"
 fi
 
 # No display: a virtual one of our own, with Wine's desktop on it (title bars and the
@@ -48,7 +57,8 @@ echo $! >"$pidfile"
 export DISPLAY=$display
 sleep 1
 wine_prefix_ready
-(cd "$root/dist" && exec "$WINE" explorer /desktop=Tolvane,1024x700 Tolvane.exe "$@") >/dev/null 2>&1 &
+link_program_folder
+(cd "$root/dist" && exec "$WINE" explorer /desktop=Tolvane,1024x700 "$program" "$@") >/dev/null 2>&1 &
 echo $! >>"$pidfile"
 shot="$root/build/screenshot.png"
 rm -f "$shot"
