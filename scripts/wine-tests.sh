@@ -4,6 +4,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 logdir=${1:-$root/build/logs}
+mkdir -p "$logdir"
 if [ -z "${TOLVANE_IN_XVFB:-}" ]; then
   export TOLVANE_IN_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
