@@ -256,8 +256,15 @@ TEST_F(RegistryRestoreE2E, AcceptingImportsTheProgramsOwnExportThroughTheRegistr
     auto box = ExpectOffer(program);
     ASSERT_NE(box.window, 0u);
     driver::Answer(box, 6);  // Yes
-    EXPECT_TRUE(driver::WaitUntil([] { return driver::GetSetting("Content", "Checkday") == "7"; }, kWait))
-        << "the registry editor did not import the export";
+    // The registry editor runs beside the program: wait until it has written every
+    // section (it writes them one after another).
+    const auto imported = [] {
+        return driver::GetSetting("Content", "Checkday") == "7" &&
+               driver::GetSetting("Settings", "Hours") == "6" &&
+               driver::GetSetting("Folders", "1") == "D:\\Projects";
+    };
+    EXPECT_TRUE(driver::WaitUntil(imported, kWait)) << "the registry editor did not import the export";
+    EXPECT_EQ(driver::GetSetting("Content", "Checkday"), "7");
     EXPECT_EQ(driver::GetSetting("Settings", "Hours"), "6");
     EXPECT_EQ(driver::GetSetting("Settings", "Time"), "8:30");
     EXPECT_EQ(driver::GetSetting("Settings", "LastDir"), "C:\\My \"Documents\"\\2024");
