@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backup/engine/backup_list.h"
 #include "platform/uihooks.h"
 
 namespace tolvane {
@@ -13,11 +14,6 @@ using platform::kMbOk;
 using platform::kMbOkCancel;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-bool SameLetterText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Upper(x) == Upper(y); });
-}
 
 bool SameDay(const platform::DateTime& a, const platform::DateTime& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -72,7 +68,7 @@ void InstallAdvice(winservices::Services& services, SettingsStore& settings,
     if (show == "1") return;
     if (programFolder.size() < 2 || !IsLetter(programFolder[0]) || programFolder[1] != ':') return;
     const std::string ownDrive(1, programFolder[0]);
-    if (SameLetterText(show, ownDrive)) return;
+    if (SamePath(show, ownDrive)) return;
 
     std::string path = programFolder;
     services.GetDriveInfo(path);
@@ -105,7 +101,7 @@ void InstallAdvice(winservices::Services& services, SettingsStore& settings,
     // No drive qualified: there is nothing to recommend, and nothing is stored.
     if (best.empty()) return;
 
-    if (!SameLetterText(best, ownDrive)) {
+    if (!SamePath(best, ownDrive)) {
         const int answer = ui.MessageBox(
             "It is strongly recommended that you install Tolvane to drive " + best +
                 " as this drive has the most free space available.      If you wish this "

@@ -184,28 +184,45 @@ void ComboBox::UserChoose(int row) {
 
 // --- Lists ---
 
+namespace {
+
+// Where a new row goes in rows kept in the locale's case-insensitive order: after the
+// equal ones already there. Lists are mostly filled in order (the list file is written
+// sorted), so the end is tried first with one comparison.
+template <typename Rows, typename TextOf>
+size_t SortedPosition(platform::Locale& locale, const Rows& rows, const std::string& text,
+                      TextOf textOf) {
+    if (rows.empty() || locale.CompareNoCase(text, textOf(rows.back())) >= 0) return rows.size();
+    const auto at = std::upper_bound(rows.begin(), rows.end(), text,
+                                     [&](const std::string& a, const auto& row) {
+                                         return locale.CompareNoCase(a, textOf(row)) < 0;
+                                     });
+    return static_cast<size_t>(at - rows.begin());
+}
+
+// The current row after a row was inserted at or removed from `row`.
+int CurrentAfterInsert(int current, int row) { return current >= row ? current + 1 : current; }
+int CurrentAfterRemove(int current, int row) {
+    if (current == row) return -1;
+    return current > row ? current - 1 : current;
+}
+
+}  // namespace
+
 int ListBox::AddItem(const std::string& item) {
-    size_t at = rows_.size();
-    if (Sorted) {
-        auto& locale = form().toolkit().locale();
-        at = static_cast<size_t>(std::upper_bound(rows_.begin(), rows_.end(), item,
-                                                  [&](const std::string& a, const std::string& b) {
-                                                      return locale.CompareNoCase(a, b) < 0;
-                                                  }) -
-                                 rows_.begin());
-    }
+    const size_t at =
+        Sorted ? SortedPosition(form().toolkit().locale(), rows_, item,
+                                [](const std::string& row) -> const std::string& { return row; })
+               : rows_.size();
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), item);
-    if (listIndex_ >= static_cast<int>(at)) ++listIndex_;
+    listIndex_ = CurrentAfterInsert(listIndex_, static_cast<int>(at));
     Changed(Prop::Items);
     return static_cast<int>(at);
 }
 
 void ListBox::RemoveItem(int row) {
     rows_.erase(rows_.begin() + row);
-    if (listIndex_ == row)
-        listIndex_ = -1;
-    else if (listIndex_ > row)
-        --listIndex_;
+    listIndex_ = CurrentAfterRemove(listIndex_, row);
     Changed(Prop::Items);
 }
 
@@ -231,29 +248,17 @@ void CheckList::RowsChanged(Prop prop) {
 
 int CheckList::AddItem(const std::string& text) {
     if (ListCount() >= kMaxRows) return -1;
-    auto& locale = form().toolkit().locale();
-    // The list file is written sorted, so most adds belong at the end: one comparison.
-    // Otherwise a binary search; equal texts go after the ones already there.
-    size_t at = rows_.size();
-    if (!rows_.empty() && locale.CompareNoCase(text, rows_.back().text) < 0) {
-        at = static_cast<size_t>(std::upper_bound(rows_.begin(), rows_.end(), text,
-                                                  [&](const std::string& a, const Row& b) {
-                                                      return locale.CompareNoCase(a, b.text) < 0;
-                                                  }) -
-                                 rows_.begin());
-    }
+    const size_t at = SortedPosition(form().toolkit().locale(), rows_, text,
+                                     [](const Row& row) -> const std::string& { return row.text; });
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{text, false});
-    if (listIndex_ >= static_cast<int>(at)) ++listIndex_;
+    listIndex_ = CurrentAfterInsert(listIndex_, static_cast<int>(at));
     RowsChanged(Prop::Items);
     return static_cast<int>(at);
 }
 
 void CheckList::RemoveItem(int row) {
     rows_.erase(rows_.begin() + row);
-    if (listIndex_ == row)
-        listIndex_ = -1;
-    else if (listIndex_ > row)
-        --listIndex_;
+    listIndex_ = CurrentAfterRemove(listIndex_, row);
     RowsChanged(Prop::Items);
 }
 

@@ -177,11 +177,14 @@ TEST_F(TolvaneE2E, SecondStartBringsTheFirstForwardAndEnds) {
 
 class RegistryRestoreE2E : public TolvaneE2E {
 protected:
-    void DisagreeWithinTheMonth() {
-        const std::string ini = "[Last]\r\nDay=7\r\nMonth=" + std::to_string(driver::TodayMonth()) + "\r\n";
+    // syc.ini names a run on `sycDay` of this month; the registry's Checkday says 6.
+    void LastRunThisMonth(int sycDay) {
+        const std::string ini = "[Last]\r\nDay=" + std::to_string(sycDay) +
+                                "\r\nMonth=" + std::to_string(driver::TodayMonth()) + "\r\n";
         ASSERT_TRUE(driver::WriteFileBytes(File("syc.ini"), ini));
         driver::SetSetting("Content", "Checkday", "6");
     }
+    void DisagreeWithinTheMonth() { LastRunThisMonth(7); }
     driver::MessageBoxView ExpectOffer(driver::Program& program) {
         auto box = driver::WaitForMessageBox(program, kWait);
         EXPECT_TRUE(box.has_value());
@@ -197,9 +200,7 @@ protected:
 };
 
 TEST_F(RegistryRestoreE2E, NoOfferWhenTheDaysAgree) {
-    const std::string ini = "[Last]\r\nDay=6\r\nMonth=" + std::to_string(driver::TodayMonth()) + "\r\n";
-    ASSERT_TRUE(driver::WriteFileBytes(File("syc.ini"), ini));
-    driver::SetSetting("Content", "Checkday", "6");
+    LastRunThisMonth(6);
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
