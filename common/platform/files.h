@@ -19,6 +19,14 @@ enum : std::uint32_t {
     kAttrNormal = 0x80,
 };
 
+// What one attribute query (GetFileAttributesExA) tells of a file or folder.
+struct FileInfo {
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    FileTime lastWrite;
+    bool IsFolder() const { return (attributes & kAttrDirectory) != 0; }
+};
+
 struct FindData {
     std::string name;  // the entry's name, without its folder
     std::uint32_t attributes = 0;
@@ -52,6 +60,11 @@ public:
     virtual long GetLastWriteTime(const std::string& path, FileTime* time) = 0;
     virtual long SetLastWriteTime(const std::string& path, FileTime time) = 0;
     virtual long GetFileSize(const std::string& path, std::uint64_t* size) = 0;
+    // GetFileAttributesExA: attributes, size and last-modified date-time in one query.
+    virtual long GetFileInfo(const std::string& path, FileInfo* info) = 0;
+    // Opens the file for writing and FlushFileBuffers: its data is on the disk when this
+    // answers 0.
+    virtual long FlushFile(const std::string& path) = 0;
     // GetShortPathNameA: the short form of an existing path.
     virtual long GetShortPathName(const std::string& path, std::string* shortPath) = 0;
     // MakeSureDirectoryPathExists of imagehlp: creates every folder named before a

@@ -350,15 +350,27 @@ void FakeFileSystem::FailWrites(const std::string& pathOrDrive, long error, int 
     failures_.push_back({NormalizedPrefix(pathOrDrive), error, times});
 }
 
-long FakeFileSystem::TakeFailure(const std::string& path) {
+void FakeFileSystem::FailCopiesPartway(const std::string& pathOrDrive, long error, int times) {
+    failures_.push_back({NormalizedPrefix(pathOrDrive), error, times, true});
+}
+
+int FakeFileSystem::FlushCount(const std::string& path) const {
+    auto it = flushes_.find(NormalizedPrefix(path));
+    return it == flushes_.end() ? 0 : it->second;
+}
+
+long FakeFileSystem::TakeFailure(const std::string& path, bool copying, bool* partway) {
     const std::string target = NormalizedPrefix(path);
+    if (partway) *partway = false;
     for (auto it = failures_.begin(); it != failures_.end(); ++it) {
+        if (it->partway && !copying) continue;
         const bool under =
             target == it->prefix || (target.size() > it->prefix.size() &&
                                      target.compare(0, it->prefix.size(), it->prefix) == 0 &&
                                      target[it->prefix.size()] == '\\');
         if (!under) continue;
         const long error = it->error;
+        if (partway) *partway = it->partway;
         if (it->times > 0 && --it->times == 0) failures_.erase(it);
         return error;
     }
@@ -438,7 +450,17 @@ long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bo
         const std::uint32_t missing = old->attributes & ~src.node->attributes;
         if (missing & (kAttrHidden | kAttrSystem)) return platform::kErrorAccessDenied;
     }
-    if (long error = TakeFailure(to)) return error;
+    bool partway = false;
+    if (long error = TakeFailure(to, true, &partway)) {
+        if (partway) {
+            // Half the data written over what was there: the old content is lost.
+            Node* node = dst.node ? dst.node : MakeChild(*dst.parent, dst.leaf, false);
+            node->content = src.node->content.substr(0, src.node->content.size() / 2);
+            node->attributes = src.node->attributes;
+            node->lastWrite = Now();
+        }
+        return error;
+    }
     const std::uint64_t oldSize = dst.node ? dst.node->content.size() : 0;
     if (long status = Charge(*dst.drive, oldSize, src.node->content.size())) return status;
     Node* node = dst.node ? dst.node : MakeChild(*dst.parent, dst.leaf, false);
@@ -608,6 +630,28 @@ long FakeFileSystem::GetFileSize(const std::string& path, std::uint64_t* size) {
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
     *size = at.node->folder ? 0 : at.node->content.size();
+    return platform::kErrorSuccess;
+}
+
+long FakeFileSystem::GetFileInfo(const std::string& path, platform::FileInfo* info) {
+    *info = platform::FileInfo{};
+    Located at;
+    if (long status = Locate(path, &at)) return status;
+    if (!at.node) return platform::kErrorFileNotFound;
+    info->attributes = at.node->ReportedAttributes();
+    info->size = at.node->folder ? 0 : at.node->content.size();
+    info->lastWrite = at.node->lastWrite;
+    return platform::kErrorSuccess;
+}
+
+long FakeFileSystem::FlushFile(const std::string& path) {
+    Located at;
+    if (long status = Locate(path, &at)) return status;
+    if (!at.node) return platform::kErrorFileNotFound;
+    if (at.node->folder) return platform::kErrorAccessDenied;
+    if (at.node->locked) return platform::kErrorSharingViolation;
+    if (at.node->attributes & kAttrReadOnly) return platform::kErrorAccessDenied;
+    ++flushes_[NormalizedPrefix(path)];
     return platform::kErrorSuccess;
 }
 

@@ -80,6 +80,13 @@ public:
     // ("E:" is the whole drive) fail with `error`. times < 0: until cleared.
     void FailWrites(const std::string& pathOrDrive, long error, int times = 1);
     void ClearFailures() { failures_.clear(); }
+    // The next `times` copies onto a target at or under `pathOrDrive` fail part-way with
+    // `error`, as a copy does when the disk fills or the source is locked half-way: what
+    // the target held before is gone and the target is left holding the first half of
+    // the source.
+    void FailCopiesPartway(const std::string& pathOrDrive, long error, int times = 1);
+    // How many times FlushFile succeeded for a path.
+    int FlushCount(const std::string& path) const;
 
     // --- platform::FileSystem ---
     long OpenForRead(const std::string& path) override;
@@ -96,6 +103,8 @@ public:
     long GetLastWriteTime(const std::string& path, platform::FileTime* time) override;
     long SetLastWriteTime(const std::string& path, platform::FileTime time) override;
     long GetFileSize(const std::string& path, std::uint64_t* size) override;
+    long GetFileInfo(const std::string& path, platform::FileInfo* info) override;
+    long FlushFile(const std::string& path) override;
     long GetShortPathName(const std::string& path, std::string* shortPath) override;
     long MakeSureDirectoryPathExists(const std::string& path) override;
 
@@ -119,13 +128,14 @@ private:
         std::string prefix;  // lower case, no trailing backslash
         long error;
         int times;
+        bool partway = false;
     };
 
     Drive* FindDrive(char letter) const;
     long Locate(const std::string& path, Located* where) const;
     long LocateDrive(const std::string& path, Drive** drive) const;
     Node* Walk(const std::string& path) const;
-    long TakeFailure(const std::string& path);
+    long TakeFailure(const std::string& path, bool copying = false, bool* partway = nullptr);
     long Charge(Drive& drive, std::uint64_t oldSize, std::uint64_t newSize);
     Node* MakeChild(Node& parent, const std::string& name, bool folder);
     platform::FileTime Now() const;
@@ -135,6 +145,7 @@ private:
     std::vector<Failure> failures_;
     bool freeSpaceExAvailable_ = true;
     bool makeSureAvailable_ = true;
+    std::map<std::string, int> flushes_;
 };
 
 }  // namespace fakes

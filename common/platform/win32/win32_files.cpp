@@ -158,6 +158,25 @@ long Win32FileSystem::GetFileSize(const std::string& path, std::uint64_t* size) 
     return ERROR_SUCCESS;
 }
 
+long Win32FileSystem::GetFileInfo(const std::string& path, FileInfo* info) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    *info = FileInfo{};
+    if (long status = Attributes(path, &data)) return status;
+    info->attributes = data.dwFileAttributes;
+    info->size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    info->lastWrite = FromFiletime(data.ftLastWriteTime);
+    return ERROR_SUCCESS;
+}
+
+long Win32FileSystem::FlushFile(const std::string& path) {
+    ::SetLastError(0);
+    ScopedFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return LastErrorOr();
+    ::SetLastError(0);
+    return Status(::FlushFileBuffers(file.get()));
+}
+
 long Win32FileSystem::GetShortPathName(const std::string& path, std::string* shortPath) {
     shortPath->clear();
     std::string buffer(300, '\0');
