@@ -1,6 +1,7 @@
 #include "backup/startup/form1.h"
 
 #include "backup/engine/backup_list.h"
+#include "backup/engine/update_now.h"
 #include "backup/listmgmt/put_check.h"
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
@@ -70,6 +71,9 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       app_(app),
       form2_(form2),
       form4_(form4),
+      exclusions_(app.settings),
+      engine_(app, *this, exclusions_, Failed),
+      rowHandlers_(*this, exclusions_, app.os.files, app.programFolder),
       trayIcon_(app.toolkit) {
     Width = 9825;
     Height = 6420;
@@ -244,6 +248,13 @@ void Form1::Wire() {
         Command4[static_cast<size_t>(i)].Click = [this, i] { Command4Click(i); };
     }
 
+    List1.ItemCheck = [this](int row) { rowHandlers_.ItemCheck(row); };
+    List1.Click = [this] {
+        if (rowHandlers_.Click()) CheckFile = true;
+    };
+    form2_.ShowMainWindow = [this] { Show(); };
+
+    mnuupdate.Click = [this] { MnuUpdateClick(); };
     mnuShow.Click = [this] { Show(); };
     mnuClose.Click = [this] { ExitProgram(); };
     mnuAbout.Click = [this] { form4_.Show(); };
@@ -346,7 +357,21 @@ void Form1::SaveList() {
     listSaved_ = true;
 }
 
-void Form1::PutCheck(bool checked) { tolvane::PutCheck(*this, checked); }
+void Form1::PutCheck(bool checked) { tolvane::PutCheck(*this, exclusions_, app_.toolkit, checked); }
+
+void Form1::ShowRowStatus(const std::string& text, ui::Color color) {
+    Label4.SetColors(color, ui::kBlack);
+    Label4.SetCaption(text);
+}
+
+void Form1::ClearFailures() { form2_.List1.Clear(); }
+void Form1::AddFailure(const std::string& row) { form2_.List1.AddItem(row); }
+int Form1::FailureCount() const { return form2_.List1.ListCount(); }
+
+void Form1::ShowFailureWindow() {
+    form2_.Show();
+    Hide();
+}
 
 // --- Tray icon ---
 
@@ -435,6 +460,27 @@ void Form1::Check7Click() {
 void Form1::Command1Click(int index) {
     Label4.SetCaption("");
     if (index == 1) ExitProgram();
+    if (index == 2) UpdateNow();
+}
+
+void Form1::UpdateNow() {
+    // The tray menu can ask for a run while one is going: one run at a time.
+    if (updating_) return;
+    updating_ = true;
+    tolvane::UpdateNow(app_, *this, engine_, exclusions_, Failed,
+                       [this] { ScheduleAfterUpdateNow(); });
+    updating_ = false;
+}
+
+void Form1::MnuUpdateClick() {
+    const int answer =
+        app_.toolkit.MessageBox("Update all files now?", platform::kMbYesNo, kProductName);
+    if (answer == platform::kIdYes) Command1Click(2);
+}
+
+void Form1::ScheduleAfterUpdateNow() {
+    // The schedule's own set-up after a manual run (whether it replaces the next
+    // scheduled run) comes with the scheduler; until then the schedule is left as it is.
 }
 
 void Form1::Command4Click(int index) {

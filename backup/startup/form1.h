@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "backup/engine/backup_engine.h"
+#include "backup/engine/list_view.h"
+#include "backup/listmgmt/exclusions.h"
+#include "backup/listmgmt/row_status.h"
 #include "backup/startup/app_context.h"
 #include "platform/types.h"
 #include "tray/tray_icon.h"
@@ -22,7 +26,7 @@ class Form4;
 // The autostart entry: value "Tolvane" under this key of HKEY_LOCAL_MACHINE.
 inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-class Form1 : public ui::Form {
+class Form1 : public ui::Form, private ListView {
 public:
     Form1(AppContext& app, Form2& form2, Form4& form4);
     ~Form1() override;
@@ -75,6 +79,13 @@ public:
     // --- Public methods ---
     // Sets the check marks from the exclusions (see backup/listmgmt/put_check.h).
     void PutCheck(bool checked);
+    // Backs up one file (see backup/engine/backup_engine.h).
+    void Back_Up(const std::string& sFile, bool AutoBackup) { engine_.Back_Up(sFile, AutoBackup); }
+    // "Update now", as its button does it.
+    void UpdateNow();
+    // The backup engine with its run flags (StopBackup, NoSpace, UnavailableDrive).
+    BackupEngine& engine() { return engine_; }
+    Exclusions& exclusions() { return exclusions_; }
     // Puts the tray icon up (true) or takes it down (false). A failure to put it up
     // shows "Error initializing program" and ends the program through the exit path;
     // the answer is then false.
@@ -114,6 +125,34 @@ private:
     void Check7Click();
     void Command1Click(int index);
     void Command4Click(int index);
+    void MnuUpdateClick();
+    // The schedule's set-up after an "Update now" without failures.
+    void ScheduleAfterUpdateNow();
+
+    // --- ListView: the list, status lines and failure list for the subsystems ---
+    int RowCount() const override { return List1.ListCount(); }
+    const std::string& Row(int row) const override { return List1.List(row); }
+    int AddRow(const std::string& text) override { return List1.AddItem(text); }
+    void RemoveRow(int row) override { List1.RemoveItem(row); }
+    void ClearRows() override { List1.Clear(); }
+    bool RowChecked(int row) const override { return List1.Checked(row); }
+    void SetRowChecked(int row, bool checked) override { List1.SetChecked(row, checked); }
+    int CurrentRow() const override { return List1.ListIndex(); }
+    void SetCurrentRow(int row) override { List1.SetListIndex(row); }
+    void BeginRowUpdate() override { List1.BeginUpdate(); }
+    void EndRowUpdate() override { List1.EndUpdate(); }
+    void SetListVisible(bool visible) override { List1.SetVisible(visible); }
+    bool IsFillingList() const override { return FillingList; }
+    void SetFillingList(bool filling) override { FillingList = filling; }
+    void ShowStatus(const std::string& text) override { Label2.SetCaption(text); }
+    void ShowRowStatus(const std::string& text, ui::Color color) override;
+    void EnableDeleteOriginal(bool enabled) override { Check4.SetEnabled(enabled); }
+    bool AskBeforeReplacingNewer() const override { return Check6.Value() == 1; }
+    void ClearFailures() override;
+    void AddFailure(const std::string& row) override;
+    int FailureCount() const override;
+    void EnableUpdateNow(bool enabled) override { Command1[2].SetEnabled(enabled); }
+    void ShowFailureWindow() override;
     void SetFieldEnabled(ui::Control& field, bool enabled);
     // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save.
     void SaveList();
@@ -122,6 +161,10 @@ private:
     AppContext& app_;
     Form2& form2_;
     Form4& form4_;
+    Exclusions exclusions_;
+    BackupEngine engine_;
+    RowHandlers rowHandlers_;
+    bool updating_ = false;  // "Update now" is running
     tray::TrayIcon trayIcon_;
     bool trayUp_ = false;      // the icon is in the notification area
     bool listLoaded_ = false;  // the start-up filled List1 (rows or placeholder)

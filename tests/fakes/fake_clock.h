@@ -25,6 +25,9 @@ public:
     platform::DateTime Now() override;
     double SecondsSinceMidnight() override;
     std::uint64_t TickCount() override { return ticks_; }
+    platform::DateTime LocalFileTime(platform::FileTime time) override {
+        return FromFileTime(time);
+    }
 
 private:
     std::uint64_t wallMs_ = 0;  // since 1601-01-01 00:00

@@ -24,4 +24,23 @@ double Win32Clock::SecondsSinceMidnight() {
 
 std::uint64_t Win32Clock::TickCount() { return ::GetTickCount64(); }
 
+DateTime Win32Clock::LocalFileTime(FileTime time) {
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(time.ticks & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(time.ticks >> 32);
+    SYSTEMTIME utc, local;
+    DateTime value;
+    if (!::FileTimeToSystemTime(&ft, &utc)) return value;
+    // The zone's rule for that date, not today's bias (FileTimeToLocalFileTime would be an
+    // hour off for a file saved on the other side of a daylight-saving change).
+    if (!::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
+    value.year = local.wYear;
+    value.month = local.wMonth;
+    value.day = local.wDay;
+    value.hour = local.wHour;
+    value.minute = local.wMinute;
+    value.second = local.wSecond;
+    return value;
+}
+
 }  // namespace platform::win32

@@ -102,6 +102,7 @@ public:
     DateTime Now() override;
     double SecondsSinceMidnight() override;
     std::uint64_t TickCount() override;
+    DateTime LocalFileTime(FileTime time) override;
 };
 
 class Win32Locale : public Locale {

@@ -1,0 +1,305 @@
+#include "backup/engine/backup_engine.h"
+
+#include <algorithm>
+
+#include "backup/engine/backup_list.h"
+#include "backup/engine/file_errors.h"
+#include "backup/engine/safe_copy.h"
+#include "backup/listmgmt/put_check.h"
+#include "platform/uihooks.h"
+
+namespace tolvane {
+
+using platform::FileInfo;
+using platform::kErrorSuccess;
+
+namespace {
+
+// A file (not a folder) answered by one attribute query.
+bool IsFile(long status, const FileInfo& info) {
+    return status == kErrorSuccess && !info.IsFolder();
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SameDrive(const std::string& a, const std::string& b) {
+    return a.size() >= 2 && b.size() >= 2 && SamePath(a.substr(0, 2), b.substr(0, 2));
+}
+
+}  // namespace
+
+BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed)
+    : app_(app), view_(view), exclusions_(exclusions), failed_(failed) {}
+
+void BackupEngine::RemovePlaceholder() {
+    if (view_.RowCount() > 0 && view_.Row(0) == kNoFilesToList) view_.ClearRows();
+}
+
+void BackupEngine::AddGroup(std::initializer_list<std::string> rows) {
+    failed_ = true;
+    for (const auto& row : rows) view_.AddFailure(row);
+}
+
+std::string BackupEngine::DateTimeText(platform::FileTime time) {
+    const platform::DateTime local = app_.os.clock.LocalFileTime(time);
+    return app_.os.locale.FormatShortDate(local) + " " + app_.os.locale.FormatTime(local);
+}
+
+// --- One file ---
+
+void BackupEngine::Back_Up(const std::string& sFile, bool AutoBackup) {
+    if (StopBackup) return;
+    RemovePlaceholder();
+    if (AutoBackup)
+        BackUpAutomatic(sFile);
+    else
+        BackUpSingle(sFile);
+}
+
+void BackupEngine::EnsureMirrorFolder(const std::string& folder) {
+    const std::string key = LowerPath(folder);
+    if (knownFolders_.count(key)) return;
+    FileInfo info;
+    if (!(app_.os.files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder())) {
+        std::string path = folder;
+        if (!app_.services.CreatePath(path)) return;
+    }
+    knownFolders_.insert(key);
+}
+
+bool BackupEngine::NetworkDriveUnavailable(const std::string& sFile) {
+    std::string drive = sFile.substr(0, 2);
+    app_.services.GetDriveInfo(drive);
+    if (app_.services.DriveType != "Network Drive") return false;
+    // An unplugged share lists nothing at all, not even a folder.
+    std::vector<platform::FindData> found;
+    return platform::Find(app_.os.files, sFile.substr(0, 2) + "\\*.*",
+                          platform::FindFilter::FilesAndFolders, &found) != kErrorSuccess;
+}
+
+void BackupEngine::RecordError(const std::string& sFile, long status) {
+    const FileError error = MapFileError(status);
+    // A folder of the path that is not there is passed over without a word.
+    if (error.number == kErrPathNotFound) return;
+    AddGroup({kUnableHeading, sFile, error.description, ""});
+}
+
+void BackupEngine::BackUpAutomatic(const std::string& sFile) {
+    if (exclusions_.IsExcluded(sFile)) return;
+
+    const std::string mirror = MirrorPath(app_.programFolder, sFile);
+    if (mirror.empty()) {
+        // Not a path on a lettered drive or a share: there is nowhere to put a copy.
+        RecordError(sFile, 123);
+        return;
+    }
+    const std::string mirrorFolder = MirrorFolder(app_.programFolder, sFile);
+
+    // One query of the copy: when it is there its folder is too.
+    FileInfo backup;
+    const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
+    if (backupExists)
+        knownFolders_.insert(LowerPath(mirrorFolder));
+    else
+        EnsureMirrorFolder(mirrorFolder);
+
+    if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) return;
+
+    FileInfo source;
+    if (!IsFile(app_.os.files.GetFileInfo(sFile, &source), source)) {
+        if (NetworkDriveUnavailable(sFile)) {
+            UnavailableDrive = sFile.substr(0, 2);
+            AddGroup({kNetworkHeading, UnavailableDrive + "\\", ""});
+        } else {
+            AddGroup({kNotFoundHeading, sFile, ""});
+        }
+        return;
+    }
+
+    if (backupExists) {
+        if (backup.lastWrite == source.lastWrite) return;  // up to date
+        if (view_.AskBeforeReplacingNewer() && source.lastWrite.ticks < backup.lastWrite.ticks) {
+            const int answer = app_.services.ui().MessageBox(
+                "Do you want to overwrite the backup file " + sFile + " dated " +
+                    DateTimeText(backup.lastWrite) + " with the current file dated " +
+                    DateTimeText(source.lastWrite) + "?",
+                platform::kMbYesNo | platform::kMbDefaultButton2, kProductName);
+            if (answer != platform::kIdYes) {
+                AddGroup({kNewerHeading, sFile, "Not backed up", ""});
+                return;
+            }
+        }
+        if (!FreeSpaceFor(source.size, backup.size, mirror)) return;
+    } else if (!FreeSpaceFor(source.size, 0, "")) {
+        return;
+    }
+
+    long status =
+        CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, CopyAttributes::ArchiveOnly);
+    if (status == platform::kErrorPathNotFound && !backupExists) {
+        // The mirror folder went away during the run: make it again once.
+        knownFolders_.erase(LowerPath(mirrorFolder));
+        EnsureMirrorFolder(mirrorFolder);
+        status = CopyIntoPlace(app_.os.files, sFile, mirror, false, CopyAttributes::ArchiveOnly);
+    }
+    app_.toolkit.DoEvents();
+    if (status != kErrorSuccess) RecordError(sFile, status);
+}
+
+void BackupEngine::BackUpSingle(const std::string& sFile) {
+    platform::UiHooks& ui = app_.services.ui();
+    const std::string mirror = MirrorPath(app_.programFolder, sFile);
+    long status = 123;  // no mirror path: not a file on a lettered drive
+    if (!mirror.empty()) {
+        const std::string folder = MirrorFolder(app_.programFolder, sFile);
+        knownFolders_.erase(LowerPath(folder));
+        EnsureMirrorFolder(folder);
+        FileInfo backup;
+        const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
+        status =
+            CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, CopyAttributes::AsCopied);
+    }
+    if (status != kErrorSuccess) {
+        if (MapFileError(status).number == kErrPathNotFound) return;
+        view_.AddRow(LowerPath(sFile));
+        ui.MessageBox(sFile +
+                          " cannot be backup up. It is currently in use. Close the associated "
+                          "program and select Update Now.",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
+    if (app_.services.FileExists(mirror)) {
+        view_.ShowStatus(FileNameOf(sFile) + " has been backed up successfully");
+        RemovePlaceholder();
+        view_.AddRow(LowerPath(sFile));
+        return;
+    }
+    // The copy said it was done, yet there is no copy. Nothing runs after a single-file
+    // backup, so neither answer stops anything: stopping here would only make the next
+    // run back up nothing from the list.
+    ui.MessageBox(FileNameOf(sFile) + " was not backed up!",
+                  platform::kMbOkCancel | platform::kMbIconExclamation, kProductName);
+}
+
+// --- Free space ---
+
+bool BackupEngine::CheckFreeSpace(const std::string& source, const std::string& backup) {
+    std::uint64_t sourceSize = 0, backupSize = 0;
+    if (app_.os.files.GetFileSize(source, &sourceSize) != kErrorSuccess) return false;
+    if (!backup.empty() && app_.os.files.GetFileSize(backup, &backupSize) != kErrorSuccess)
+        return false;
+    return FreeSpaceFor(sourceSize, backupSize, backup);
+}
+
+bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
+                                const std::string& backup) {
+    if (backupSize >= sourceSize) return true;
+    std::string folder = app_.programFolder;
+    app_.services.GetDriveInfo(folder);
+    // Whole bytes as 64-bit counts: a file over 2 GB is not a negative size.
+    const double needed = static_cast<double>(sourceSize - backupSize);
+    if (app_.services.FreeBytes < needed) {
+        app_.services.ui().MessageBox("Not enough space to back up " + backup, platform::kMbOk,
+                                      kProductName);
+        NoSpace = true;
+        StopBackup = true;
+        return false;
+    }
+    return true;
+}
+
+// --- The whole list ---
+
+void BackupEngine::BackUpAll() {
+    view_.ClearFailures();
+    app_.toolkit.DoEvents();
+    UnavailableDrive.clear();
+    exclusions_.Reload();
+    knownFolders_.clear();
+    const int rows = view_.RowCount();
+    for (int row = 0; row < rows; ++row) {
+        app_.toolkit.DoEvents();
+        // Rows can go while events run (the list is changed by nothing during a run,
+        // but a row past the end is never read).
+        if (row >= view_.RowCount()) break;
+        const std::string text = view_.Row(row);
+        Back_Up(text, true);
+    }
+}
+
+void BackupEngine::RescanFolders() {
+    if (StopBackup) return;
+    knownFolders_.clear();
+    platform::FileSystem& files = app_.os.files;
+    const std::string listPath = app_.File(kBackupListName);
+    bool namesTaken = false;  // a file name has been taken from a listing
+    std::string candidate;    // the last candidate whose handling began
+
+    auto fail = [&] {
+        app_.services.ui().MessageBox(
+            candidate + " could not be backed up. Make sure the file is not in use and try again",
+            platform::kMbOk | platform::kMbIconCritical, kProductName);
+    };
+
+    for (int slot = 1; slot <= 300; ++slot) {
+        app_.toolkit.DoEvents();
+        const std::string folder = app_.settings.Read("Folders", std::to_string(slot));
+        if (folder.empty()) break;
+
+        std::vector<platform::FindData> found;
+        const long status =
+            platform::Find(files, folder + "\\*.*", platform::FindFilter::Everything, &found);
+        if (status != kErrorSuccess && status != platform::kErrorFileNotFound) {
+            // The folder is gone or its drive is not there.
+            if (namesTaken) fail();
+            return;
+        }
+        std::vector<std::string> candidates;
+        for (const auto& entry : found)
+            if (!(entry.attributes & platform::kAttrDirectory))
+                candidates.push_back(folder + "\\" + entry.name);
+        // Candidates in the order of their names, as the folder list shows them.
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](const std::string& a, const std::string& b) {
+                             return app_.os.locale.CompareNoCase(a, b) < 0;
+                         });
+        if (candidates.empty()) continue;
+        namesTaken = true;
+        app_.toolkit.DoEvents();
+
+        // The list file read once for the folder; what this re-scan appends is added to
+        // what it knows, so a later candidate finds it as a re-read would.
+        std::vector<std::string> lines;
+        if (ReadListFile(files, listPath, &lines) != kErrorSuccess) {
+            candidate = candidates.front();
+            fail();
+            return;
+        }
+        std::unordered_set<std::string> listed;
+        const std::string folderKey = LowerPath(folder);
+        for (const auto& line : lines) {
+            const std::string lower = LowerPath(line);
+            if (lower.compare(0, folderKey.size(), folderKey) == 0) listed.insert(lower);
+        }
+
+        for (const auto& path : candidates) {
+            app_.toolkit.DoEvents();
+            candidate = path;
+            const std::string key = LowerPath(path);
+            if (listed.count(key)) continue;
+            if (files.WriteFile(listPath, path + "\r\n", true) != kErrorSuccess) {
+                fail();
+                return;
+            }
+            listed.insert(key);
+            Back_Up(path, true);
+            view_.AddRow(path);
+        }
+    }
+    PutCheck(view_, exclusions_, app_.toolkit, true);
+}
+
+}  // namespace tolvane

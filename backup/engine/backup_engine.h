@@ -1,0 +1,65 @@
+#pragma once
+// Backing up: one file into its mirror path (Back_Up, in the automatic mode of a run and
+// the single-file mode of "Select file to backup"), the free-space test, the pass over
+// the whole list and the re-scan of the watched folders, with the run-wide flags and
+// the failure list they fill.
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "backup/engine/list_view.h"
+#include "backup/listmgmt/exclusions.h"
+#include "backup/startup/app_context.h"
+#include "platform/files.h"
+
+namespace tolvane {
+
+// The headings of the failure list's groups.
+inline constexpr char kNewerHeading[] = "Backup file is newer then current file :";
+inline constexpr char kNetworkHeading[] = "Network Drive unavailable:";
+inline constexpr char kNotFoundHeading[] = "File Not found :";
+inline constexpr char kUnableHeading[] = "Unable to backup :";
+
+class BackupEngine {
+public:
+    // `failed` is the main window's public flag Failed.
+    BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed);
+
+    // Backs up one source file into its mirror path. The outcome is told through Failed,
+    // the failure list, StopBackup, the status panel and the rows.
+    void Back_Up(const std::string& sFile, bool AutoBackup);
+    // True when the copy of `source` over `backup` (empty: no copy yet) fits on the drive
+    // of the program folder. When it does not, says so once and stops the run.
+    bool CheckFreeSpace(const std::string& source, const std::string& backup);
+    // Every row of the list through Back_Up, after clearing the failure list.
+    void BackUpAll();
+    // Appends and backs up the new files of the folders in section "Folders".
+    void RescanFolders();
+
+    // --- Run-wide flags ---
+    bool StopBackup = false;       // back up no further files until a run clears it
+    bool NoSpace = false;          // a file did not fit since the program started
+    std::string UnavailableDrive;  // "N:" once a network drive was found unplugged
+
+private:
+    struct SourceState;
+    bool FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
+                      const std::string& backup);
+    void BackUpAutomatic(const std::string& sFile);
+    void BackUpSingle(const std::string& sFile);
+    void EnsureMirrorFolder(const std::string& folder);
+    bool NetworkDriveUnavailable(const std::string& sFile);
+    void AddGroup(std::initializer_list<std::string> rows);
+    void RecordError(const std::string& sFile, long status);
+    std::string DateTimeText(platform::FileTime time);
+    void RemovePlaceholder();
+
+    AppContext& app_;
+    ListView& view_;
+    Exclusions& exclusions_;
+    bool& failed_;
+    // Mirror folders known to exist in this run: asked about once, not once per file.
+    std::unordered_set<std::string> knownFolders_;
+};
+
+}  // namespace tolvane

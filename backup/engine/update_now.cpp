@@ -1,0 +1,100 @@
+#include "backup/engine/update_now.h"
+
+#include <exception>
+
+#include "backup/engine/backup_list.h"
+#include "backup/listmgmt/put_check.h"
+#include "platform/uihooks.h"
+
+namespace tolvane {
+
+namespace {
+
+platform::DateTime DateOnly(const platform::DateTime& value) {
+    platform::DateTime date;
+    date.year = value.year;
+    date.month = value.month;
+    date.day = value.day;
+    return date;
+}
+
+platform::DateTime TimeOnly(const platform::DateTime& value) {
+    platform::DateTime time;
+    time.hour = value.hour;
+    time.minute = value.minute;
+    time.second = value.second;
+    return time;
+}
+
+// More than 4 bytes: at least one entry ("C:\x" and its line end).
+bool HasEntries(AppContext& app) {
+    const std::string path = app.File(kBackupListName);
+    platform::FileInfo info;
+    return app.os.files.GetFileInfo(path, &info) == platform::kErrorSuccess && !info.IsFolder() &&
+           info.size > 4;
+}
+
+}  // namespace
+
+std::string LastBackupText(platform::Clock& clock, platform::Locale& locale) {
+    const platform::DateTime now = clock.Now();
+    return "Last backup was " + locale.FormatShortDate(DateOnly(now)) + " " +
+           locale.FormatTime(TimeOnly(now));
+}
+
+UpdateOutcome UpdateNow(AppContext& app, ListView& view, BackupEngine& engine,
+                        Exclusions& exclusions, bool& failed,
+                        const std::function<void()>& scheduleAfterRun) {
+    platform::UiHooks& ui = app.services.ui();
+    if (!HasEntries(app)) {
+        ui.MessageBox(" No files to backup.", platform::kMbOk, kProductName);
+        return UpdateOutcome::NothingToBackUp;
+    }
+
+    failed = false;
+    view.EnableUpdateNow(false);
+    app.toolkit.SetHourglass(true);
+    app.settings.Write("Settings", "Error", "1");
+    try {
+        engine.BackUpAll();
+        engine.RescanFolders();
+    } catch (const std::exception& error) {
+        // Whatever broke, the window comes back to life and nothing calls this run done:
+        // Settings/Error keeps its "1", as after a run that failed.
+        app.toolkit.SetHourglass(false);
+        engine.StopBackup = false;
+        view.EnableUpdateNow(true);
+        ui.MessageBox(std::string("The backup stopped before it was complete: ") + error.what() +
+                          ". Some files may not have been backed up.",
+                      platform::kMbOk | platform::kMbIconCritical, kProductName);
+        return UpdateOutcome::Broken;
+    }
+
+    const platform::DateTime now = app.os.clock.Now();
+    const std::string ini = app.File(kSycIniName);
+    app.services.WriteIniString(ini, "Last", "Day", std::to_string(now.day));
+    app.services.WriteIniString(ini, "Last", "Month", std::to_string(now.month));
+    app.settings.Write("Content", "Checkday", std::to_string(now.day));
+    app.settings.Write("Settings", "Error", "");
+
+    app.toolkit.SetHourglass(false);
+    engine.StopBackup = false;
+    if (!engine.NoSpace) ui.MessageBox("Backup complete", platform::kMbOk, kProductName);
+    PutCheck(view, exclusions, app.toolkit, true);
+    view.EnableUpdateNow(true);
+
+    if (app.settings.Read("Settings", "LastTime").empty())
+        app.settings.Write("Settings", "LastTime", app.os.locale.FormatTime(TimeOnly(now)));
+
+    if (failed) {
+        app.settings.Write("Settings", "Error", "1");
+        view.ShowFailureWindow();
+        return UpdateOutcome::WithFailures;
+    }
+    app.settings.Write("Settings", "Error", "");
+    view.ShowStatus(LastBackupText(app.os.clock, app.os.locale));
+    if (scheduleAfterRun) scheduleAfterRun();
+    return UpdateOutcome::Completed;
+}
+
+}  // namespace tolvane

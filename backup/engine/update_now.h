@@ -1,0 +1,26 @@
+#pragma once
+// "Update now": the run the user starts by hand. Every row is backed up, the watched
+// folders are re-scanned, the day is recorded, and the user is told how it went.
+#include <functional>
+
+#include "backup/engine/backup_engine.h"
+
+namespace tolvane {
+
+enum class UpdateOutcome {
+    NothingToBackUp,  // the list file is missing or holds no entry
+    Completed,        // every file backed up (or passed over as it should be)
+    WithFailures,     // the failure window is up
+    Broken,           // the run itself failed; the user was told, nothing was recorded as done
+};
+
+// Runs "Update now". `scheduleAfterRun` is the schedule's set-up after a run without
+// failures (it may ask the user whether this run replaces the next scheduled one).
+UpdateOutcome UpdateNow(AppContext& app, ListView& view, BackupEngine& engine,
+                        Exclusions& exclusions, bool& failed,
+                        const std::function<void()>& scheduleAfterRun);
+
+// "Last backup was " with today's date and the time of day, for the status panel.
+std::string LastBackupText(platform::Clock& clock, platform::Locale& locale);
+
+}  // namespace tolvane

@@ -1,0 +1,40 @@
+#include "backup/listmgmt/exclusions.h"
+
+#include "backup/engine/backup_list.h"
+
+namespace tolvane {
+
+namespace {
+constexpr char kSection[] = "NoBackup";
+}
+
+void Exclusions::Reload() {
+    values_.clear();
+    for (const auto& [name, value] : settings_.ReadSection(kSection))
+        values_[LowerPath(name)] = value;
+    loaded_ = true;
+}
+
+void Exclusions::EnsureLoaded() {
+    if (!loaded_) Reload();
+}
+
+std::string Exclusions::Value(const std::string& path) {
+    EnsureLoaded();
+    auto it = values_.find(LowerPath(path));
+    return it == values_.end() ? std::string() : it->second;
+}
+
+void Exclusions::Exclude(const std::string& path) {
+    EnsureLoaded();
+    settings_.Write(kSection, path, "1");
+    values_[LowerPath(path)] = "1";
+}
+
+void Exclusions::Remove(const std::string& path) {
+    EnsureLoaded();
+    settings_.Delete(kSection, path);
+    values_.erase(LowerPath(path));
+}
+
+}  // namespace tolvane

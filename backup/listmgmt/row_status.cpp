@@ -1,0 +1,48 @@
+#include "backup/listmgmt/row_status.h"
+
+#include "backup/engine/backup_list.h"
+
+namespace tolvane {
+
+RowStatus StatusOf(platform::FileSystem& files, const std::string& programFolder,
+                   const std::string& path) {
+    platform::FileInfo source, backup;
+    if (files.GetFileInfo(path, &source) != platform::kErrorSuccess || source.IsFolder())
+        return {"File Missing", kStatusDarkRed};
+    const std::string mirror = MirrorPath(programFolder, path);
+    if (mirror.empty() || files.GetFileInfo(mirror, &backup) != platform::kErrorSuccess ||
+        backup.IsFolder())
+        return {"Backup File Missing", kStatusDarkRed};
+    if (backup.lastWrite == source.lastWrite) return {"Backup file is up to date", kStatusGreen};
+    return {"Backup file needs updating", kStatusRed};
+}
+
+void RowHandlers::ItemCheck(int row) {
+    if (view_.IsFillingList()) return;
+    if (row < 0 || row >= view_.RowCount()) return;
+    const std::string path = view_.Row(row);
+    if (view_.RowChecked(row)) {
+        if (exclusions_.Value(path) == "1") {
+            exclusions_.Remove(path);
+            view_.ShowStatus(path + " will be updated in the next backup");
+        }
+    } else {
+        exclusions_.Exclude(path);
+        view_.ShowStatus(path + " will not be updated");
+    }
+    justChecked_ = true;
+}
+
+bool RowHandlers::Click() {
+    const int row = view_.CurrentRow();
+    if (row < 0 || row >= view_.RowCount() || view_.Row(0) == kNoFilesToList) return false;
+    const std::string path = view_.Row(row);
+    if (!justChecked_) view_.ShowStatus(path);
+    justChecked_ = false;
+    const RowStatus status = StatusOf(files_, folder_, path);
+    view_.ShowRowStatus(status.text, status.color);
+    view_.EnableDeleteOriginal(true);
+    return true;
+}
+
+}  // namespace tolvane
