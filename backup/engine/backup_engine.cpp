@@ -71,13 +71,18 @@ void BackupEngine::EnsureMirrorFolder(const std::string& folder) {
 }
 
 bool BackupEngine::NetworkDriveUnavailable(const std::string& sFile) {
+    if (sFile.size() < 2 || sFile[1] != ':') return false;
     std::string drive = sFile.substr(0, 2);
     app_.services.GetDriveInfo(drive);
+    // A mapped drive whose share went away: Windows may still type it as a network
+    // drive, whose root then lists nothing at all; Wine (and Windows once the mapping
+    // itself is gone) answers that the letter has no root. Either way none of the
+    // drive's files can be reached, and one entry says so for all of them.
+    if (app_.services.DriveType == "Drive Unavailable") return true;
     if (app_.services.DriveType != "Network Drive") return false;
-    // An unplugged share lists nothing at all, not even a folder.
     std::vector<platform::FindData> found;
-    return platform::Find(app_.os.files, sFile.substr(0, 2) + "\\*.*",
-                          platform::FindFilter::FilesAndFolders, &found) != kErrorSuccess;
+    return platform::Find(app_.os.files, drive + "\\*.*", platform::FindFilter::FilesAndFolders,
+                          &found) != kErrorSuccess;
 }
 
 void BackupEngine::RecordError(const std::string& sFile, long status) {

@@ -96,6 +96,7 @@ struct FakeFileSystem::Node {
     std::string content;
     FileTime lastWrite;
     bool locked = false;
+    std::uint64_t reportedSize = 0;  // 0: the content's size
     Node* parent = nullptr;
     std::map<std::string, std::unique_ptr<Node>> children;  // by lower-case name
 
@@ -105,6 +106,10 @@ struct FakeFileSystem::Node {
         for (const auto& entry : children)
             if (EqualNoCase(entry.second->shortName, name)) return entry.second.get();
         return nullptr;
+    }
+    std::uint64_t Size() const {
+        if (folder) return 0;
+        return reportedSize ? reportedSize : content.size();
     }
     std::uint32_t ReportedAttributes() const {
         if (folder) return attributes | kAttrDirectory;
@@ -336,6 +341,12 @@ std::vector<std::string> FakeFileSystem::List(const std::string& folder) const {
     return names;
 }
 
+void FakeFileSystem::SetReportedSize(const std::string& path, std::uint64_t size) {
+    Node* node = Walk(path);
+    if (!node || node->folder) throw std::logic_error("FakeFileSystem: no such file: " + path);
+    node->reportedSize = size;
+}
+
 void FakeFileSystem::Lock(const std::string& path) {
     Node* node = Walk(path);
     if (!node || node->folder) throw std::logic_error("FakeFileSystem: no file to lock: " + path);
@@ -465,6 +476,7 @@ long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bo
     if (long status = Charge(*dst.drive, oldSize, src.node->content.size())) return status;
     Node* node = dst.node ? dst.node : MakeChild(*dst.parent, dst.leaf, false);
     node->content = src.node->content;
+    node->reportedSize = src.node->reportedSize;
     node->attributes = src.node->attributes;
     node->lastWrite = src.node->lastWrite;
     return platform::kErrorSuccess;
@@ -497,6 +509,7 @@ long FakeFileSystem::MoveFile(const std::string& from, const std::string& to) {
     Node* placed = MakeChild(*dst.parent, dst.leaf, moving->folder);
     placed->attributes = moving->attributes;
     placed->content = std::move(moving->content);
+    placed->reportedSize = moving->reportedSize;
     placed->lastWrite = moving->lastWrite;
     placed->children = std::move(moving->children);
     for (auto& child : placed->children) child.second->parent = placed;
@@ -547,7 +560,7 @@ long FakeFileSystem::FindAll(const std::string& pattern, std::vector<platform::F
         platform::FindData data;
         data.name = name;
         data.attributes = node.ReportedAttributes();
-        data.size = node.folder ? 0 : node.content.size();
+        data.size = node.Size();
         data.lastWrite = node.lastWrite;
         return data;
     };
@@ -629,7 +642,7 @@ long FakeFileSystem::GetFileSize(const std::string& path, std::uint64_t* size) {
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
-    *size = at.node->folder ? 0 : at.node->content.size();
+    *size = at.node->Size();
     return platform::kErrorSuccess;
 }
 
@@ -639,7 +652,7 @@ long FakeFileSystem::GetFileInfo(const std::string& path, platform::FileInfo* in
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
     info->attributes = at.node->ReportedAttributes();
-    info->size = at.node->folder ? 0 : at.node->content.size();
+    info->size = at.node->Size();
     info->lastWrite = at.node->lastWrite;
     return platform::kErrorSuccess;
 }

@@ -68,6 +68,10 @@ public:
     // Names in a folder (no "." or ".."), in the order a search gives them.
     std::vector<std::string> List(const std::string& folder) const;
 
+    // A file that reports `size` bytes whatever it holds (a copy takes the size along):
+    // for files too large to keep in memory.
+    void SetReportedSize(const std::string& path, std::uint64_t size);
+
     // A file held open by another program without sharing: opening, reading, writing,
     // copying, moving and deleting it answer a sharing violation (32); searches,
     // attributes, sizes and times still work.

@@ -1,0 +1,308 @@
+#include "backup/engine/backup_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "backup/engine/engine_test_world.h"
+#include "backup/engine/file_errors.h"
+
+namespace tolvane {
+namespace {
+
+using platform::kAttrArchive;
+using platform::kAttrHidden;
+using platform::kAttrReadOnly;
+using platform::kIdNo;
+using platform::kIdOk;
+using platform::kIdYes;
+using testing::EngineWorld;
+
+const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+const platform::FileTime kTuesday = fakes::ToFileTime({2024, 1, 16, 14, 5, 9});
+
+class BackUpTest : public ::testing::Test {
+protected:
+    // A source with an older or newer backup copy already in place.
+    void Pair(const std::string& source, const std::string& content, platform::FileTime time,
+              const std::string& copy, platform::FileTime copyTime) {
+        w.os.files.AddFile(source, content, time);
+        w.os.files.AddFile(EngineWorld::Mirror(source), copy, copyTime);
+    }
+    EngineWorld w;
+};
+
+TEST_F(BackUpTest, CopiesWithTheSourcesTimeAndTheArchiveAttributeAlone) {
+    w.os.files.AddFile("C:\\Docs\\Report.doc", "new report", kMonday,
+                       kAttrReadOnly | kAttrHidden | kAttrArchive);
+    w.os.files.AddFile("C:\\notes.txt", "notes", kTuesday);
+    w.Start({"C:\\Docs\\Report.doc", "C:\\notes.txt"});
+    w.engine().BackUpAll();
+
+    EXPECT_EQ(w.os.files.Content("C:\\Tolvane\\C\\Docs\\Report.doc"), "new report");
+    EXPECT_EQ(w.os.files.LastWrite("C:\\Tolvane\\C\\Docs\\Report.doc"), kMonday);
+    EXPECT_EQ(w.os.files.Attributes("C:\\Tolvane\\C\\Docs\\Report.doc"), kAttrArchive);
+    EXPECT_EQ(w.os.files.Content("C:\\Tolvane\\C\\notes.txt"), "notes");
+    EXPECT_TRUE(w.Failures().empty());
+    EXPECT_FALSE(w.form().Failed);
+    EXPECT_TRUE(w.ui.Messages().empty());
+}
+
+// What one file's run does, by the state of the file and its copy.
+TEST_F(BackUpTest, DecidesPerFileAsTheRulesSay) {
+    struct Case {
+        const char* name;
+        bool askBeforeOlder;
+        int answer;  // to the newer-copy question; 0: none expected
+        bool copied;
+    } cases[] = {
+        {"same time, other size: up to date", true, 0, false},
+        {"older source, no question wanted", false, 0, true},
+        {"older source, answered Yes", true, kIdYes, true},
+        {"older source, answered No", true, kIdNo, false},
+        {"newer source", true, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        const std::string name(c.name);
+        platform::FileTime source = kTuesday, copy = kMonday;
+        if (name.rfind("same", 0) == 0) source = copy = kMonday;
+        if (name.rfind("older", 0) == 0) std::swap(source, copy);
+        world.os.files.AddFile("C:\\a.txt", "source bytes", source);
+        world.os.files.AddFile(EngineWorld::Mirror("C:\\a.txt"), "copy", copy);
+        world.Start({"C:\\a.txt"});
+        world.form().Check6.SetValue(c.askBeforeOlder ? 1 : 0);
+        if (c.answer)
+            world.ui.ExpectMessage(
+                "Do you want to overwrite the backup file C:\\a.txt dated 1/16/2024 2:05:09 PM "
+                "with the current file dated 1/15/2024 8:00:00 AM?",
+                c.answer);
+        world.engine().BackUpAll();
+
+        EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\a.txt")),
+                  c.copied ? "source bytes" : "copy");
+        if (c.answer) {
+            const auto* box = world.ui.LastMessage();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->Buttons(), platform::kMbYesNo);
+            EXPECT_EQ(box->DefaultButton(), 2);
+            EXPECT_EQ(box->Icon(), 0u);
+            EXPECT_EQ(box->title, "Tolvane");
+        }
+        if (c.answer == kIdNo) {
+            EXPECT_EQ(world.Failures(), (std::vector<std::string>{
+                                            "Backup file is newer then current file :", "C:\\a.txt",
+                                            "Not backed up", ""}));
+            EXPECT_TRUE(world.form().Failed);
+        } else {
+            EXPECT_TRUE(world.Failures().empty());
+            EXPECT_FALSE(world.form().Failed);
+        }
+    }
+}
+
+TEST_F(BackUpTest, FailuresAreRecordedInTheirGroupsInListOrder) {
+    w.os.files.AddFile("C:\\Data\\locked.doc", "in use", kMonday);
+    w.os.files.Lock("C:\\Data\\locked.doc");
+    w.os.files.AddFile("C:\\Data\\ok.txt", "fine", kMonday);
+    w.Start({"C:\\Data\\locked.doc", "C:\\Data\\missing.txt", "C:\\Data\\ok.txt"});
+    w.engine().BackUpAll();
+
+    const auto failures = w.Failures();
+    ASSERT_EQ(failures.size(), 7u);
+    EXPECT_EQ(failures[0], "Unable to backup :");
+    EXPECT_EQ(failures[1], "C:\\Data\\locked.doc");
+    EXPECT_NE(failures[2].find("Permission Denied"), std::string::npos);
+    EXPECT_EQ(failures[3], "");
+    EXPECT_EQ(std::vector<std::string>(failures.begin() + 4, failures.end()),
+              (std::vector<std::string>{"File Not found :", "C:\\Data\\missing.txt", ""}));
+    EXPECT_TRUE(w.form().Failed);
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Data\\ok.txt")), "fine");
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\Data\\locked.doc")));
+}
+
+TEST_F(BackUpTest, AnUnpluggedNetworkDriveIsOneGroupAndItsOtherFilesArePassedOver) {
+    w.os.files.AddNetworkDrive('N');
+    w.os.files.AddNetworkDrive('M');
+    for (const char* path : {"N:\\Shared\\a.xls", "N:\\Shared\\b.xls", "n:\\c.xls"})
+        w.os.files.AddFile(path, "x", kMonday);
+    w.os.files.AddFile("M:\\here.txt", "x", kMonday);
+    w.os.files.SetConnected('N', false);
+    w.Start({"N:\\Shared\\a.xls", "N:\\Shared\\b.xls", "n:\\c.xls", "M:\\gone.txt"});
+    w.engine().BackUpAll();
+
+    // Rows in list order: M: first, then the three of N: (the first of them in lower case).
+    EXPECT_EQ(w.Failures(), (std::vector<std::string>{"File Not found :", "M:\\gone.txt", "",
+                                                      "Network Drive unavailable:", "n:\\", ""}));
+    EXPECT_EQ(w.engine().UnavailableDrive, "n:");
+}
+
+TEST_F(BackUpTest, ExcludedRowsArePassedOverAndOtherRowsAreNot) {
+    w.os.files.AddFile("C:\\a.txt", "a", kMonday);
+    w.os.files.AddFile("C:\\b.txt", "b", kMonday);
+    w.Put("NoBackup", "c:\\A.TXT", "1");  // names compare without regard to case
+    w.Start({"C:\\a.txt", "C:\\b.txt", "C:\\gone.txt"});
+    w.Put("NoBackup", "C:\\gone.txt", "1");
+    w.engine().BackUpAll();
+
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\a.txt")));
+    EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror("C:\\b.txt")));
+    EXPECT_TRUE(w.Failures().empty());  // a run starts from what is stored now
+}
+
+TEST_F(BackUpTest, ARowUncheckedDuringTheRunIsExcludedWhenItsTurnComes) {
+    w.os.files.AddFile("C:\\a.txt", "a", kMonday);
+    w.os.files.AddFile("C:\\b.txt", "b", kMonday);
+    w.Start({"C:\\a.txt", "C:\\b.txt"});
+    bool done = false;
+    w.ui.OnDoEvents = [&] {
+        if (done || !w.os.files.Exists(EngineWorld::Mirror("C:\\a.txt"))) return;
+        done = true;
+        w.form().List1.UserToggle(w.Row("C:\\b.txt"));
+    };
+    w.engine().BackUpAll();
+    EXPECT_EQ(w.Setting("NoBackup", "C:\\b.txt"), "1");
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\b.txt")));
+}
+
+// --- Free space ---
+
+TEST_F(BackUpTest, AFileThatDoesNotFitStopsTheRunWithOneMessage) {
+    w.os.files.AddFile("C:\\a.txt", std::string(100, 'a'), kTuesday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\a.txt"), "old", kMonday);
+    w.os.files.AddFile("C:\\b.txt", std::string(5000, 'b'), kTuesday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\b.txt"), "old b", kMonday);
+    w.os.files.AddFile("C:\\c.txt", "c", kTuesday);
+    w.os.files.AddFile("C:\\d.txt", "missing copy makes no entry", kTuesday);
+    w.Start({"C:\\a.txt", "C:\\b.txt", "C:\\c.txt", "C:\\gone.txt"});
+    w.os.files.SetFreeSpace('C', 1000);
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\b.txt");
+    w.engine().BackUpAll();
+
+    EXPECT_EQ(w.ui.Messages().size(), 1u);
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk);
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), std::string(100, 'a'));
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\b.txt")), "old b");
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\c.txt")));
+    EXPECT_TRUE(w.Failures().empty());
+    EXPECT_TRUE(w.engine().NoSpace);
+    EXPECT_TRUE(w.engine().StopBackup);
+}
+
+TEST_F(BackUpTest, FreeSpaceIsAskedOnlyForGrowthAndSizesAre64Bit) {
+    struct Case {
+        const char* name;
+        std::uint64_t source, copy;  // 0: no copy yet
+        std::uint64_t free;
+        const char* message;  // empty: copied without a word
+    } cases[] = {
+        {"shrunk file on a full drive", 10, 20, 0, ""},
+        {"same size on a full drive", 20, 20, 0, ""},
+        {"new file that does not fit", 50, 0, 10, "Not enough space to back up "},
+        {"3 GB file, 1 GB free", 3ull << 30, 0, 1ull << 30, "Not enough space to back up "},
+        {"3 GB file, 4 GB free", 3ull << 30, 0, 4ull << 30, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.os.files.AddFile("C:\\big.bin", "data", kTuesday);
+        world.os.files.SetReportedSize("C:\\big.bin", c.source);
+        if (c.copy) {
+            world.os.files.AddFile(EngineWorld::Mirror("C:\\big.bin"), "old", kMonday);
+            world.os.files.SetReportedSize(EngineWorld::Mirror("C:\\big.bin"), c.copy);
+        }
+        world.Start({"C:\\big.bin"});
+        world.os.files.SetFreeSpace('C', c.free);
+        if (*c.message) world.ui.ExpectMessage(c.message);
+        world.engine().BackUpAll();
+        EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\big.bin")),
+                  *c.message ? (c.copy ? "old" : "") : "data");
+        EXPECT_EQ(world.engine().NoSpace, *c.message != '\0');
+    }
+}
+
+// --- The old copy survives a failed copy ---
+
+TEST_F(BackUpTest, AFailedCopyLeavesTheOldCopyAndNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        long error;
+        const char* description;
+    } cases[] = {
+        {"disk full mid-copy", platform::kErrorDiskFull, "Disk full"},
+        {"source locked mid-copy", 33, "Permission Denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.os.files.AddFile("C:\\Docs\\a.doc", "the new version, twice as long", kTuesday);
+        world.os.files.AddFile("C:\\Docs\\b.doc", "brand new", kTuesday);
+        world.os.files.AddFile(EngineWorld::Mirror("C:\\Docs\\a.doc"), "last good copy", kMonday);
+        world.Start({"C:\\Docs\\a.doc", "C:\\Docs\\b.doc"});
+        world.os.files.FailCopiesPartway("C:\\Tolvane\\C\\Docs", c.error, 2);
+        world.engine().BackUpAll();
+
+        EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\Docs\\a.doc")), "last good copy");
+        EXPECT_EQ(world.os.files.LastWrite(EngineWorld::Mirror("C:\\Docs\\a.doc")), kMonday);
+        EXPECT_EQ(world.os.files.List("C:\\Tolvane\\C\\Docs"),
+                  std::vector<std::string>{"a.doc"});  // no partial new copy, no temporary
+        EXPECT_EQ(
+            world.Failures(),
+            (std::vector<std::string>{"Unable to backup :", "C:\\Docs\\a.doc", c.description, "",
+                                      "Unable to backup :", "C:\\Docs\\b.doc", c.description, ""}));
+    }
+}
+
+TEST_F(BackUpTest, AReplacedCopyIsOnTheDiskBeforeItTakesTheOldOnesPlace) {
+    Pair("C:\\a.txt", "new", kTuesday, "old", kMonday);
+    w.Start({"C:\\a.txt"});
+    w.engine().BackUpAll();
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), "new");
+    EXPECT_EQ(w.os.files.FlushCount("C:\\Tolvane\\C\\a.txt.tolvane-tmp"), 1);
+    EXPECT_EQ(w.os.files.List("C:\\Tolvane\\C"), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(BackUpTest, AFileThatHappensToHaveTheTemporaryNameIsNeverTouched) {
+    Pair("C:\\a.txt", "new", kTuesday, "old", kMonday);
+    w.os.files.AddFile("C:\\a.txt.tolvane-tmp", "a user's own file", kMonday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\a.txt.tolvane-tmp"), "its copy", kMonday);
+    w.Start({"C:\\a.txt", "C:\\a.txt.tolvane-tmp"});
+    w.engine().BackUpAll();
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), "new");
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt.tolvane-tmp")), "its copy");
+}
+
+// --- The single-file mode ---
+
+TEST_F(BackUpTest, SingleFileModeAddsTheRowInLowerCaseOrSaysWhyNot) {
+    w.os.files.AddFile("C:\\Docs\\Plan.DOC", "plan", kMonday, kAttrReadOnly | kAttrArchive);
+    w.os.files.AddFile("C:\\Docs\\Open.doc", "busy", kMonday);
+    w.os.files.Lock("C:\\Docs\\Open.doc");
+    w.Start({});
+    ASSERT_EQ(w.Rows(), std::vector<std::string>{"No files to list"});
+
+    w.form().Back_Up("C:\\Docs\\Plan.DOC", false);
+    EXPECT_EQ(w.Rows(), std::vector<std::string>{"c:\\docs\\plan.doc"});
+    EXPECT_EQ(w.form().Label2.Caption(), "Plan.DOC has been backed up successfully");
+    // This mode leaves the copy's attributes as the copy made them.
+    EXPECT_EQ(w.os.files.Attributes(EngineWorld::Mirror("C:\\Docs\\Plan.DOC")),
+              kAttrReadOnly | kAttrArchive);
+
+    w.ui.ExpectMessage(
+        "C:\\Docs\\Open.doc cannot be backup up. It is currently in use. Close the associated "
+        "program and select Update Now.");
+    w.form().Back_Up("C:\\Docs\\Open.doc", false);
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"c:\\docs\\open.doc", "c:\\docs\\plan.doc"}));
+    EXPECT_FALSE(w.engine().StopBackup);
+}
+
+TEST(FileErrors, MapToTheProgramsNumbersAndTexts) {
+    EXPECT_EQ(MapFileError(platform::kErrorPathNotFound).number, kErrPathNotFound);
+    EXPECT_EQ(MapFileError(platform::kErrorSharingViolation).description, "Permission Denied");
+    EXPECT_EQ(MapFileError(platform::kErrorDiskFull).description, "Disk full");
+    EXPECT_EQ(MapFileError(0).number, 0);
+    EXPECT_NE(MapFileError(9999).description.find("9999"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane
