@@ -1,0 +1,159 @@
+// The re-scan of the watched folders and the failure window.
+#include <gtest/gtest.h>
+
+#include "backup/engine/backup_engine.h"
+#include "backup/engine/engine_test_world.h"
+
+namespace tolvane {
+namespace {
+
+using testing::EngineWorld;
+using testing::kListFile;
+
+const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+
+class RescanTest : public ::testing::Test {
+protected:
+    EngineWorld w;
+};
+
+TEST_F(RescanTest, NewFilesAreAppendedBackedUpAndShownCheckedOnce) {
+    w.os.files.AddFile("C:\\Work\\b.txt", "b", kMonday);
+    w.os.files.AddFile("C:\\Work\\A.txt", "a", kMonday);
+    w.os.files.AddFile("C:\\Work\\hidden.sys", "h", kMonday, platform::kAttrHidden);
+    w.os.files.AddFile("C:\\Work\\Sub\\deep.txt", "not this one", kMonday);
+    w.Put("Folders", "1", "C:\\Work");
+    w.Put("Folders", "2", "c:\\work");  // the same folder twice finds what the first added
+    w.Start({"C:\\WORK\\B.TXT"});        // already listed, in another case
+    w.engine().RescanFolders();
+
+    EXPECT_EQ(w.os.files.Content(kListFile),
+              "C:\\WORK\\B.TXT\r\nC:\\Work\\A.txt\r\nC:\\Work\\hidden.sys\r\n");
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\Work\\A.txt", "C:\\WORK\\B.TXT",
+                                                  "C:\\Work\\hidden.sys"}));
+    for (int row = 0; row < w.form().List1.ListCount(); ++row)
+        EXPECT_TRUE(w.form().List1.Checked(row)) << row;
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Work\\A.txt")), "a");
+    EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror("C:\\Work\\hidden.sys")));
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\Work\\Sub\\deep.txt")));
+    EXPECT_TRUE(w.ui.Messages().empty());
+}
+
+TEST_F(RescanTest, AllThreeHundredSlotsAreCoveredAndTheMarksSetAtTheEnd) {
+    for (int slot = 1; slot <= 300; ++slot) {
+        const std::string folder = "C:\\F" + std::to_string(slot);
+        w.os.files.AddFile(folder + "\\x.txt", "x", kMonday);
+        w.Put("Folders", std::to_string(slot), folder);
+    }
+    w.os.files.AddFile("C:\\F301\\x.txt", "x", kMonday);
+    w.Put("Folders", "301", "C:\\F301");  // past the last slot: never looked at
+    w.Start({"C:\\listed.txt"});
+    w.engine().RescanFolders();
+    EXPECT_EQ(w.form().List1.ListCount(), 301);
+    EXPECT_EQ(w.Row("C:\\F301\\x.txt"), -1);
+    EXPECT_TRUE(w.form().List1.Checked(w.Row("C:\\F300\\x.txt")));
+}
+
+TEST_F(RescanTest, ItEndsAtTheFirstEmptySlot) {
+    w.os.files.AddFile("C:\\One\\a.txt", "a", kMonday);
+    w.os.files.AddFile("C:\\Three\\c.txt", "c", kMonday);
+    w.Put("Folders", "1", "C:\\One");
+    w.Put("Folders", "3", "C:\\Three");
+    w.Start({"C:\\listed.txt"});
+    w.engine().RescanFolders();
+    EXPECT_NE(w.Row("C:\\One\\a.txt"), -1);
+    EXPECT_EQ(w.Row("C:\\Three\\c.txt"), -1);
+}
+
+TEST_F(RescanTest, AMissingFolderEndsItSilentlyBeforeAnyFileAndWithAMessageAfter) {
+    {
+        SCOPED_TRACE("first folder gone");
+        EngineWorld world;
+        world.Put("Folders", "1", "C:\\Gone");
+        world.os.files.AddFile("C:\\Two\\b.txt", "b", kMonday);
+        world.Put("Folders", "2", "C:\\Two");
+        world.Start({"C:\\listed.txt"});
+        world.form().List1.SetChecked(0, false);
+        world.engine().RescanFolders();
+        EXPECT_TRUE(world.ui.Messages().empty());
+        EXPECT_EQ(world.Row("C:\\Two\\b.txt"), -1);
+        EXPECT_FALSE(world.form().List1.Checked(0)) << "the marks are not set again";
+    }
+    {
+        SCOPED_TRACE("second folder gone");
+        EngineWorld world;
+        world.os.files.AddFile("C:\\One\\a.txt", "a", kMonday);
+        world.os.files.AddFile("C:\\One\\b.txt", "b", kMonday);
+        world.Put("Folders", "1", "C:\\One");
+        world.Put("Folders", "2", "C:\\Gone");
+        world.Start({"C:\\listed.txt"});
+        world.ui.ExpectMessage(
+            "C:\\One\\b.txt could not be backed up. Make sure the file is not in use and try "
+            "again");
+        world.engine().RescanFolders();
+        EXPECT_EQ(world.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconCritical);
+        EXPECT_EQ(world.ui.LastMessage()->title, "Tolvane");
+        EXPECT_NE(world.Row("C:\\One\\b.txt"), -1);
+    }
+}
+
+TEST_F(RescanTest, AStoppedRunStillListsNewFilesButCopiesNone) {
+    w.os.files.AddFile("C:\\Work\\a.txt", "a", kMonday);
+    w.Put("Folders", "1", "C:\\Work");
+    w.Start({"C:\\listed.txt"});
+    w.engine().StopBackup = true;
+    w.engine().RescanFolders();
+    EXPECT_EQ(w.Row("C:\\Work\\a.txt"), -1) << "a stopped run does not re-scan at all";
+
+    // Stopped by a file of the re-scan itself: the rest is still listed.
+    EngineWorld world;
+    world.os.files.AddFile("C:\\Work\\a.txt", std::string(500, 'a'), kMonday);
+    world.os.files.AddFile("C:\\Work\\b.txt", "b", kMonday);
+    world.Put("Folders", "1", "C:\\Work");
+    world.Start({"C:\\listed.txt"});
+    world.os.files.SetFreeSpace('C', 100);
+    world.ui.ExpectMessage("Not enough space to back up ");
+    world.engine().RescanFolders();
+    EXPECT_NE(world.Row("C:\\Work\\a.txt"), -1);
+    EXPECT_NE(world.Row("C:\\Work\\b.txt"), -1);
+    EXPECT_FALSE(world.os.files.Exists(EngineWorld::Mirror("C:\\Work\\b.txt")));
+}
+
+// --- The failure window ---
+
+TEST_F(RescanTest, FailureWindowShowsThePathOfPathRowsOnlyAndOkBringsTheMainWindowBack) {
+    w.os.files.AddFile("C:\\open.doc", "x", kMonday);
+    w.os.files.Lock("C:\\open.doc");
+    w.os.files.AddNetworkDrive('N');
+    w.os.files.SetConnected('N', false);
+    w.Start({"C:\\gone.txt", "C:\\open.doc", "N:\\x.txt"});
+    w.engine().BackUpAll();
+    Form2& f2 = w.form2();
+    f2.Show();
+    w.form().Hide();
+    EXPECT_EQ(f2.Label1.Caption(), kPermissionHint);
+
+    const auto rows = w.Failures();
+    ASSERT_EQ(rows.size(), 10u);
+    struct Click {
+        int row;
+        const char* shown;
+    } clicks[] = {
+        {1, "C:\\gone.txt"}, {0, ""}, {2, ""},  // heading, empty row
+        {3, ""},                                // "Unable to backup :"
+        {4, "C:\\open.doc"}, {5, ""},           // the error description
+        {7, ""},                                // "Network Drive unavailable:"
+        {8, "N:\\"},
+    };
+    for (const auto& c : clicks) {
+        f2.Label2.SetCaption("left over");
+        f2.List1.SetListIndex(c.row);
+        EXPECT_EQ(f2.Label2.Caption(), c.shown) << "row " << c.row << ": " << rows[c.row];
+    }
+    f2.Command1.PerformClick();
+    EXPECT_FALSE(f2.IsVisible());
+    EXPECT_TRUE(w.form().IsVisible());
+}
+
+}  // namespace
+}  // namespace tolvane
