@@ -1,6 +1,7 @@
 // Files and folders: statuses, copies that keep date-time and attributes, searches with
-// their "." entries and the hidden/system filter, short paths, make-sure-path, and a
-// file another program holds open.
+// their "." entries and the hidden/system filter, short paths, make-sure-path, paths
+// longer than the ANSI calls take, one-query file facts, flushing, and a file another
+// program holds open.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -22,6 +23,17 @@ std::set<std::string> Names(const std::vector<FindData>& found) {
     std::set<std::string> names;
     for (const auto& f : found) names.insert(f.name);
     return names;
+}
+
+// Nested folders under `base` that take a path past the 260 characters of the ANSI
+// calls: a backup copy's path is its source's with the program folder in front. Wine
+// takes such paths in the ANSI calls as well, so there the tests on them show that the
+// long form works, not that it is needed.
+std::string Deep(const std::string& base, char tag) {
+    std::string path = base;
+    for (int level = 0; level < 5; ++level)
+        path += "\\" + std::string(1, tag) + std::to_string(level) + std::string(58, 'x');
+    return path;
 }
 
 class FilesContract : public ContractTest {};
@@ -205,6 +217,149 @@ TEST_F(FilesContract, FoldersAndMakeSurePath) {
     EXPECT_EQ(kErrorFileNotFound, fs.RemoveDirectory(Path("A\\B\\C")));
 }
 
+TEST_F(FilesContract, PathsLongerThanTheAnsiCallsTake) {
+    FileSystem& fs = Os().files;
+    const std::string made = Deep(dir, 'a'), ensured = Deep(dir, 'b');
+    ASSERT_GT(made.size(), 300u);
+    // Made folder by folder, and in one call; the way down passes the ANSI limits.
+    for (std::size_t end = dir.size(); end < made.size();) {
+        end = std::min(made.find('\\', end + 1), made.size());
+        ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(made.substr(0, end))) << end;
+    }
+    EXPECT_EQ(kErrorAlreadyExists, fs.CreateDirectory(made));
+    EXPECT_EQ(kErrorPathNotFound, fs.CreateDirectory(made + "\\none\\x"));
+    ASSERT_EQ(kErrorSuccess, fs.MakeSureDirectoryPathExists(ensured + "\\file.txt"));
+    ASSERT_EQ(kErrorSuccess, fs.MakeSureDirectoryPathExists(made + "\\c\\d\\"));
+    std::uint32_t attributes = 0;
+    for (const std::string& folder : {ensured, made + "\\c\\d"}) {
+        ASSERT_EQ(kErrorSuccess, fs.GetAttributes(folder, &attributes)) << folder;
+        EXPECT_TRUE(attributes & kAttrDirectory) << folder;
+    }
+    EXPECT_EQ(kErrorFileNotFound, fs.GetAttributes(ensured + "\\file.txt", &attributes));
+
+    // Written, read, and copied to and from a short path with the date-time kept. A
+    // name in the ANSI code page comes back from a search as it was given.
+    const std::string file = made + "\\file.txt", copy = ensured + "\\r\xE9sum\xE9.txt";
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(file, "long ", false));
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(file, "path", true));
+    ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(file, kOldTime));
+    ASSERT_EQ(kErrorSuccess, fs.CopyFile(file, Path("short.txt"), false));
+    ASSERT_EQ(kErrorSuccess, fs.CopyFile(Path("short.txt"), copy, false));
+    EXPECT_EQ(kErrorFileExists, fs.CopyFile(file, copy, true));
+    for (const std::string& path : {file, Path("short.txt"), copy}) {
+        std::string bytes;
+        FileTime time;
+        EXPECT_EQ(kErrorSuccess, fs.OpenForRead(path)) << path;
+        ASSERT_EQ(kErrorSuccess, fs.ReadFile(path, &bytes)) << path;
+        EXPECT_EQ("long path", bytes) << path;
+        ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(path, &time)) << path;
+        EXPECT_EQ(kOldTime, time) << path;
+    }
+    EXPECT_EQ(kErrorSuccess, fs.FlushFile(copy));
+    ASSERT_EQ(kErrorSuccess, fs.SetAttributes(copy, kAttrHidden));
+    ASSERT_EQ(kErrorSuccess, fs.GetAttributes(copy, &attributes));
+    EXPECT_EQ(kAttrHidden, attributes & kAttrMask);
+
+    // Moved over an existing file.
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(ensured + "\\moved.txt", "old", false));
+    ASSERT_EQ(kErrorSuccess, fs.MoveFile(file, ensured + "\\moved.txt"));
+    std::string bytes;
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(ensured + "\\moved.txt", &bytes));
+    EXPECT_EQ("long path", bytes);
+    EXPECT_EQ(kErrorFileNotFound, fs.OpenForRead(file));
+
+    std::vector<FindData> found;
+    ASSERT_EQ(kErrorSuccess, fs.FindAll(ensured + "\\*.*", &found));
+    EXPECT_EQ((std::set<std::string>{".", "..", "r\xE9sum\xE9.txt", "moved.txt"}), Names(found));
+    ASSERT_EQ(kErrorSuccess, Find(fs, ensured + "\\*.txt", FindFilter::Files, &found));
+    EXPECT_EQ((std::set<std::string>{"moved.txt"}), Names(found));
+    ASSERT_EQ(kErrorSuccess, fs.FindAll(made, &found));
+    EXPECT_EQ((std::set<std::string>{made.substr(made.rfind('\\') + 1)}), Names(found));
+
+    // Taken down again, file by file and folder by folder.
+    ASSERT_EQ(kErrorSuccess, fs.SetAttributes(copy, kAttrNormal));
+    EXPECT_EQ(kErrorSuccess, fs.DeleteFile(copy));
+    EXPECT_EQ(kErrorSuccess, fs.DeleteFile(ensured + "\\moved.txt"));
+    EXPECT_EQ(kErrorFileNotFound, fs.DeleteFile(copy));
+    for (std::string folder = ensured; folder != dir; folder.erase(folder.rfind('\\')))
+        ASSERT_EQ(kErrorSuccess, fs.RemoveDirectory(folder)) << folder.size();
+    EXPECT_EQ(kErrorFileNotFound,
+              fs.GetAttributes(dir + "\\b0" + std::string(58, 'x'), &attributes));
+}
+
+TEST_F(FilesContract, FileInfoAnswersAsTheSingleQueriesDo) {
+    FileSystem& fs = Os().files;
+    const std::string deep = Deep(dir, 'd');
+    ASSERT_EQ(kErrorSuccess, fs.MakeSureDirectoryPathExists(deep + "\\"));
+    for (const std::string& file : {Path("f.txt"), deep + "\\f.txt"}) {
+        ASSERT_EQ(kErrorSuccess, fs.WriteFile(file, "12345", false));
+        ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(file, kOldTime));
+        ASSERT_EQ(kErrorSuccess, fs.SetAttributes(file, kAttrHidden | kAttrArchive));
+    }
+    const struct {
+        std::string path;
+        long status;
+        bool folder;
+    } cases[] = {
+        {Path("f.txt"), kErrorSuccess, false},
+        {deep + "\\f.txt", kErrorSuccess, false},
+        // The same file as Windows reads the path: "/" for "\", "." and ".." taken away,
+        // and the trailing dot dropped.
+        {deep + "/./none/../f.txt.", kErrorSuccess, false},
+        {dir, kErrorSuccess, true},
+        {deep, kErrorSuccess, true},
+        {Path("none.txt"), kErrorFileNotFound, false},
+        {Path("none\\f.txt"), kErrorPathNotFound, false},
+        {deep + "\\none.txt", kErrorFileNotFound, false},
+        {deep + "\\none\\f.txt", kErrorPathNotFound, false},
+    };
+    for (const auto& c : cases) {
+        FileInfo info;
+        std::uint32_t attributes = 0;
+        std::uint64_t size = 0;
+        FileTime time;
+        const long status = fs.GetFileInfo(c.path, &info);
+        EXPECT_EQ(c.status, status) << c.path;
+        EXPECT_EQ(status, fs.GetAttributes(c.path, &attributes)) << c.path;
+        EXPECT_EQ(status, fs.GetFileSize(c.path, &size)) << c.path;
+        EXPECT_EQ(status, fs.GetLastWriteTime(c.path, &time)) << c.path;
+        if (status != kErrorSuccess) continue;
+        EXPECT_EQ(c.folder, info.IsFolder()) << c.path;
+        EXPECT_EQ(attributes, info.attributes) << c.path;
+        EXPECT_EQ(size, info.size) << c.path;
+        EXPECT_EQ(time, info.lastWrite) << c.path;
+        if (!c.folder) {
+            EXPECT_EQ(kAttrHidden, info.attributes & kAttrMask) << c.path;
+            EXPECT_EQ(5u, info.size) << c.path;
+            EXPECT_EQ(kOldTime, info.lastWrite) << c.path;
+        }
+    }
+}
+
+TEST_F(FilesContract, FlushKeepsTheFileAsItWas) {
+    FileSystem& fs = Os().files;
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("f.txt"), "data", false));
+    ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(Path("f.txt"), kOldTime));
+    EXPECT_EQ(kErrorSuccess, fs.FlushFile(Path("f.txt")));
+    // A flushed backup copy must still be up to date with its source.
+    FileTime time;
+    std::string bytes;
+    ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(Path("f.txt"), &time));
+    EXPECT_EQ(kOldTime, time);
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("f.txt"), &bytes));
+    EXPECT_EQ("data", bytes);
+
+    ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("sub")));
+    EXPECT_EQ(kErrorAccessDenied, fs.FlushFile(Path("sub")));
+    EXPECT_EQ(kErrorFileNotFound, fs.FlushFile(Path("none.txt")));
+    EXPECT_EQ(kErrorPathNotFound, fs.FlushFile(Path("none\\f.txt")));
+    // It opens the file for writing, which a read-only one refuses.
+    ASSERT_EQ(kErrorSuccess, fs.SetAttributes(Path("f.txt"), kAttrReadOnly));
+    if (env->ReadOnlyEnforced()) {
+        EXPECT_EQ(kErrorAccessDenied, fs.FlushFile(Path("f.txt")));
+    }
+}
+
 TEST_F(FilesContract, ShortPathOfAnExistingAndOfAMissingPath) {
     FileSystem& fs = Os().files;
     ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("Long Folder Name")));
@@ -244,6 +399,7 @@ TEST_F(FilesContract, FileHeldOpenByAnotherProgram) {
     EXPECT_EQ(kErrorSharingViolation, fs.ReadFile(Path("open.doc"), &bytes));
     EXPECT_EQ(kErrorSharingViolation, fs.CopyFile(Path("open.doc"), Path("copy.doc"), false));
     EXPECT_EQ(kErrorSharingViolation, fs.DeleteFile(Path("open.doc")));
+    EXPECT_EQ(kErrorSharingViolation, fs.FlushFile(Path("open.doc")));
     // Its facts can still be read, and a search still finds it.
     std::vector<FindData> found;
     std::uint64_t size = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/win32/long_path.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/win32_os.h"
 
@@ -19,15 +20,57 @@ FILETIME ToFiletime(FileTime time) {
 
 long Status(BOOL ok) { return ok ? ERROR_SUCCESS : LastErrorOr(); }
 
-ScopedFile OpenExisting(const std::string& path) {
+// Every call below takes a path of kLongPathFrom characters or more through the wide
+// call and the path's \\?\ form, and a shorter one through the ANSI call as given.
+// Wine takes long paths in the ANSI calls too, so its tests show that the long form
+// works, not that it is needed.
+
+ScopedFile Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                DWORD flags) {
     ::SetLastError(0);
-    return ScopedFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (IsLongPath(path))
+        return ScopedFile(::CreateFileW(LongForm(path).c_str(), access, share, nullptr, disposition,
+                                        flags, nullptr));
+    return ScopedFile(
+        ::CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
+}
+
+ScopedFile OpenExisting(const std::string& path) {
+    return Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                FILE_FLAG_SEQUENTIAL_SCAN);
 }
 
 long Attributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
     ::SetLastError(0);
+    if (IsLongPath(path))
+        return Status(::GetFileAttributesExW(LongForm(path).c_str(), GetFileExInfoStandard, data));
     return Status(::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, data));
+}
+
+// The wide form of a search pattern: only its folder is normalised, for the mask is
+// Windows' to read ("*." takes names without a dot, which normalising would drop).
+std::wstring LongPattern(const std::string& pattern) {
+    const std::size_t cut = pattern.find_last_of("\\/");
+    if (cut == std::string::npos) return LongForm(pattern);
+    std::wstring folder = LongForm(pattern.substr(0, cut + 1));
+    if (folder.empty()) return folder;
+    if (folder.back() != L'\\') folder += L'\\';
+    return folder + Widen(pattern.substr(cut + 1));
+}
+
+template <typename Data>
+FindData Entry(const Data& data, std::string name) {
+    FindData entry;
+    entry.name = std::move(name);
+    entry.attributes = data.dwFileAttributes;
+    entry.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    entry.lastWrite = FromFiletime(data.ftLastWriteTime);
+    return entry;
+}
+
+long NoEntries(long fallback) {
+    const long error = LastErrorOr(fallback);
+    return error == ERROR_NO_MORE_FILES ? ERROR_FILE_NOT_FOUND : error;
 }
 
 }  // namespace
@@ -51,10 +94,8 @@ long Win32FileSystem::ReadFile(const std::string& path, std::string* bytes) {
 }
 
 long Win32FileSystem::WriteFile(const std::string& path, const std::string& bytes, bool append) {
-    ::SetLastError(0);
-    ScopedFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+    ScopedFile file = Open(path, GENERIC_WRITE, FILE_SHARE_READ,
+                           append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     if (!file) return LastErrorOr();
     if (append && ::SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
         ::GetLastError() != NO_ERROR)
@@ -74,59 +115,69 @@ long Win32FileSystem::WriteFile(const std::string& path, const std::string& byte
 
 long Win32FileSystem::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     ::SetLastError(0);
+    if (IsLongPath(from) || IsLongPath(to))
+        return Status(::CopyFileW(LongForm(from).c_str(), LongForm(to).c_str(), failIfExists));
     return Status(::CopyFileA(from.c_str(), to.c_str(), failIfExists));
 }
 
 long Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     ::SetLastError(0);
-    return Status(::MoveFileExA(from.c_str(), to.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    if (IsLongPath(from) || IsLongPath(to))
+        return Status(::MoveFileExW(LongForm(from).c_str(), LongForm(to).c_str(), flags));
+    return Status(::MoveFileExA(from.c_str(), to.c_str(), flags));
 }
 
 long Win32FileSystem::DeleteFile(const std::string& path) {
     ::SetLastError(0);
+    if (IsLongPath(path)) return Status(::DeleteFileW(LongForm(path).c_str()));
     return Status(::DeleteFileA(path.c_str()));
 }
 
 long Win32FileSystem::GetAttributes(const std::string& path, std::uint32_t* attributes) {
     ::SetLastError(0);
-    const DWORD value = ::GetFileAttributesA(path.c_str());
+    const DWORD value = IsLongPath(path) ? ::GetFileAttributesW(LongForm(path).c_str())
+                                         : ::GetFileAttributesA(path.c_str());
     *attributes = value;
     return value == INVALID_FILE_ATTRIBUTES ? LastErrorOr() : ERROR_SUCCESS;
 }
 
 long Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
     ::SetLastError(0);
+    if (IsLongPath(path)) return Status(::SetFileAttributesW(LongForm(path).c_str(), attributes));
     return Status(::SetFileAttributesA(path.c_str(), attributes));
 }
 
 long Win32FileSystem::FindAll(const std::string& pattern, std::vector<FindData>* found) {
     found->clear();
-    WIN32_FIND_DATAA data;
     ::SetLastError(0);
-    ScopedFind find(::FindFirstFileA(pattern.c_str(), &data));
-    if (!find) {
-        const long error = LastErrorOr(ERROR_FILE_NOT_FOUND);
-        return error == ERROR_NO_MORE_FILES ? ERROR_FILE_NOT_FOUND : error;
+    if (IsLongPath(pattern)) {
+        WIN32_FIND_DATAW data;
+        ScopedFind find(::FindFirstFileW(LongPattern(pattern).c_str(), &data));
+        if (!find) return NoEntries(ERROR_FILE_NOT_FOUND);
+        do {
+            found->push_back(Entry(data, ToAnsi(data.cFileName)));
+        } while (::FindNextFileW(find.get(), &data));
+        return ERROR_SUCCESS;
     }
+    WIN32_FIND_DATAA data;
+    ScopedFind find(::FindFirstFileA(pattern.c_str(), &data));
+    if (!find) return NoEntries(ERROR_FILE_NOT_FOUND);
     do {
-        FindData entry;
-        entry.name = data.cFileName;
-        entry.attributes = data.dwFileAttributes;
-        entry.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-        entry.lastWrite = FromFiletime(data.ftLastWriteTime);
-        found->push_back(std::move(entry));
+        found->push_back(Entry(data, data.cFileName));
     } while (::FindNextFileA(find.get(), &data));
     return ERROR_SUCCESS;
 }
 
 long Win32FileSystem::CreateDirectory(const std::string& path) {
     ::SetLastError(0);
+    if (IsLongPath(path)) return Status(::CreateDirectoryW(LongForm(path).c_str(), nullptr));
     return Status(::CreateDirectoryA(path.c_str(), nullptr));
 }
 
 long Win32FileSystem::RemoveDirectory(const std::string& path) {
     ::SetLastError(0);
+    if (IsLongPath(path)) return Status(::RemoveDirectoryW(LongForm(path).c_str()));
     return Status(::RemoveDirectoryA(path.c_str()));
 }
 
@@ -140,10 +191,9 @@ long Win32FileSystem::GetLastWriteTime(const std::string& path, FileTime* time) 
 
 long Win32FileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
     // Writing attributes only: a file another program holds open can still be touched.
-    ::SetLastError(0);
-    ScopedFile file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedFile file =
+        Open(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!file) return LastErrorOr();
     const FILETIME ft = ToFiletime(time);
     ::SetLastError(0);
@@ -169,9 +219,8 @@ long Win32FileSystem::GetFileInfo(const std::string& path, FileInfo* info) {
 }
 
 long Win32FileSystem::FlushFile(const std::string& path) {
-    ::SetLastError(0);
-    ScopedFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedFile file =
+        Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (!file) return LastErrorOr();
     ::SetLastError(0);
     return Status(::FlushFileBuffers(file.get()));
@@ -194,6 +243,22 @@ long Win32FileSystem::GetShortPathName(const std::string& path, std::string* sho
 }
 
 long Win32FileSystem::MakeSureDirectoryPathExists(const std::string& path) {
+    // imagehlp's call is ANSI only: a long path is made here, one folder at a time, as
+    // it would, answering its first failure (a folder already there is not one).
+    if (IsLongPath(path)) {
+        for (std::size_t end = path.find('\\', RootEnd(path)); end != std::string::npos;
+             end = path.find('\\', end + 1)) {
+            const std::string folder = path.substr(0, end);
+            const long status = CreateDirectory(folder);
+            if (status == ERROR_SUCCESS || status == ERROR_ALREADY_EXISTS) continue;
+            std::uint32_t attributes = 0;
+            if (GetAttributes(folder, &attributes) == ERROR_SUCCESS &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;  // there, but refused to be made again (no rights to its parent)
+            return status;
+        }
+        return ERROR_SUCCESS;
+    }
     using Function = BOOL(WINAPI*)(PCSTR);
     ScopedLibrary imagehlp(::LoadLibraryA("imagehlp.dll"));
     if (!imagehlp) return ERROR_PROC_NOT_FOUND;

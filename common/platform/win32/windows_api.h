@@ -1,7 +1,8 @@
 #pragma once
 // The one door to <windows.h> for the platform's Win32 side. The build defines
 // WIN32_LEAN_AND_MEAN and NOMINMAX; the version is fixed here because MinGW-w64
-// defaults it low. Only ANSI entry points are called, by their ...A names.
+// defaults it low. ANSI entry points are called, by their ...A names; the file calls
+// take a path too long for them through the ...W call (long_path.h).
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0A00
 #endif
