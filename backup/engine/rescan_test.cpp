@@ -24,7 +24,7 @@ TEST_F(RescanTest, NewFilesAreAppendedBackedUpAndShownCheckedOnce) {
     w.os.files.AddFile("C:\\Work\\Sub\\deep.txt", "not this one", kMonday);
     w.Put("Folders", "1", "C:\\Work");
     w.Put("Folders", "2", "c:\\work");  // the same folder twice finds what the first added
-    w.Start({"C:\\WORK\\B.TXT"});        // already listed, in another case
+    w.Start({"C:\\WORK\\B.TXT"});       // already listed, in another case
     w.engine().RescanFolders();
 
     EXPECT_EQ(w.os.files.Content(kListFile),
@@ -139,10 +139,13 @@ TEST_F(RescanTest, FailureWindowShowsThePathOfPathRowsOnlyAndOkBringsTheMainWind
         int row;
         const char* shown;
     } clicks[] = {
-        {1, "C:\\gone.txt"}, {0, ""}, {2, ""},  // heading, empty row
-        {3, ""},                                // "Unable to backup :"
-        {4, "C:\\open.doc"}, {5, ""},           // the error description
-        {7, ""},                                // "Network Drive unavailable:"
+        {1, "C:\\gone.txt"},
+        {0, ""},
+        {2, ""},  // heading, empty row
+        {3, ""},  // "Unable to backup :"
+        {4, "C:\\open.doc"},
+        {5, ""},  // the error description
+        {7, ""},  // "Network Drive unavailable:"
         {8, "N:\\"},
     };
     for (const auto& c : clicks) {

@@ -25,6 +25,16 @@ std::string Exclusions::Value(const std::string& path) {
     return it == values_.end() ? std::string() : it->second;
 }
 
+std::string Exclusions::StoredValue(const std::string& path) {
+    EnsureLoaded();
+    const std::string value = settings_.Read(kSection, path);
+    if (value.empty())
+        values_.erase(LowerPath(path));
+    else
+        values_[LowerPath(path)] = value;
+    return value;
+}
+
 void Exclusions::Exclude(const std::string& path) {
     EnsureLoaded();
     settings_.Write(kSection, path, "1");

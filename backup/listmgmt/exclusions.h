@@ -20,6 +20,9 @@ public:
     // Value names compare without regard to case, as the registry compares them.
     std::string Value(const std::string& path);
     bool IsExcluded(const std::string& path) { return Value(path) == "1"; }
+    // The value as the registry holds it now (the kept copy is brought in step): for a
+    // single look-up that must see a change made outside the program.
+    std::string StoredValue(const std::string& path);
     bool HasEntry(const std::string& path) { return !Value(path).empty(); }
     // Stores "1" under `path`.
     void Exclude(const std::string& path);

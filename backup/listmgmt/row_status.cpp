@@ -22,7 +22,7 @@ void RowHandlers::ItemCheck(int row) {
     if (row < 0 || row >= view_.RowCount()) return;
     const std::string path = view_.Row(row);
     if (view_.RowChecked(row)) {
-        if (exclusions_.Value(path) == "1") {
+        if (exclusions_.StoredValue(path) == "1") {
             exclusions_.Remove(path);
             view_.ShowStatus(path + " will be updated in the next backup");
         }

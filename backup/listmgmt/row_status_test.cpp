@@ -1,0 +1,119 @@
+#include "backup/listmgmt/row_status.h"
+
+#include <gtest/gtest.h>
+
+#include "backup/engine/engine_test_world.h"
+
+namespace tolvane {
+namespace {
+
+using testing::EngineWorld;
+
+const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+const platform::FileTime kTuesday = fakes::ToFileTime({2024, 1, 16, 8, 0, 0});
+
+class RowStatusTest : public ::testing::Test {
+protected:
+    EngineWorld w;
+};
+
+TEST_F(RowStatusTest, AClickShowsThePathAndTheStatusOfItsCopy) {
+    w.os.files.AddFile("C:\\fresh.txt", "x", kMonday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\fresh.txt"), "x", kMonday);
+    w.os.files.AddFile("C:\\saved.txt", "x", kTuesday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\saved.txt"), "x", kMonday);
+    w.os.files.AddFile("C:\\nocopy.txt", "x", kMonday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\deleted.txt"), "x", kMonday);
+    w.Start(
+        {"C:\\fresh.txt", "C:\\saved.txt", "C:\\nocopy.txt", "C:\\deleted.txt", "C:\\gone.txt"});
+    struct Case {
+        const char* path;
+        const char* status;
+        ui::Color color;
+    } cases[] = {
+        {"C:\\fresh.txt", "Backup file is up to date", 0x00FF00},
+        {"C:\\saved.txt", "Backup file needs updating", 0x0000FF},
+        {"C:\\nocopy.txt", "Backup File Missing", 0x0000C0},
+        {"C:\\deleted.txt", "File Missing", 0x0000C0},
+        {"C:\\gone.txt", "File Missing", 0x0000C0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        w.form().CheckFile = false;
+        w.form().List1.UserSelect(w.Row(c.path));
+        EXPECT_EQ(w.form().Label2.Caption(), c.path);
+        EXPECT_EQ(w.form().Label4.Caption(), c.status);
+        EXPECT_EQ(w.form().Label4.ForeColor(), c.color);
+        EXPECT_TRUE(w.form().Check4.Enabled());
+        EXPECT_TRUE(w.form().CheckFile);
+    }
+}
+
+TEST_F(RowStatusTest, ThePlaceholderRowShowsNothing) {
+    w.Start({});
+    w.form().Label2.SetCaption("before");
+    w.form().List1.UserSelect(0);
+    EXPECT_EQ(w.form().Label2.Caption(), "before");
+    EXPECT_EQ(w.form().Label4.Caption(), "");
+    EXPECT_FALSE(w.form().CheckFile);
+    EXPECT_FALSE(w.form().Check4.Enabled());
+}
+
+TEST_F(RowStatusTest, CheckMarksStoreAndRemoveExclusions) {
+    w.os.files.AddFile("C:\\a.txt", "x", kMonday);
+    w.Put("NoBackup", "C:\\b.txt", "1");
+    w.Start({"C:\\a.txt", "C:\\b.txt"});
+    Form1& f = w.form();
+    ASSERT_TRUE(f.List1.Checked(w.Row("C:\\a.txt")));
+    ASSERT_FALSE(f.List1.Checked(w.Row("C:\\b.txt")));
+
+    // A mouse click on a box: the mark changes, then the row becomes current.
+    const int a = w.Row("C:\\a.txt");
+    f.List1.UserToggle(a);
+    f.List1.UserSelect(a);
+    EXPECT_EQ(w.Setting("NoBackup", "C:\\a.txt"), "1");
+    EXPECT_EQ(f.Label2.Caption(), "C:\\a.txt will not be updated");
+    EXPECT_EQ(f.Label4.Caption(), "Backup File Missing");
+    f.List1.UserSelect(a);  // a plain click echoes the path again
+    EXPECT_EQ(f.Label2.Caption(), "C:\\a.txt");
+
+    f.List1.UserToggle(w.Row("C:\\b.txt"));
+    EXPECT_EQ(w.Setting("NoBackup", "C:\\b.txt"), "");
+    EXPECT_EQ(f.Label2.Caption(), "C:\\b.txt will be updated in the next backup");
+
+    // Checking a row that has no entry stores nothing and says nothing.
+    w.Put("NoBackup", "C:\\a.txt", "");
+    f.Label2.SetCaption("unchanged");
+    f.List1.UserToggle(a);
+    EXPECT_EQ(f.Label2.Caption(), "unchanged");
+
+    // While the program sets the marks itself, nothing is stored.
+    f.PutCheck(false);
+    EXPECT_EQ(w.Setting("NoBackup", "C:\\b.txt"), "");
+}
+
+TEST_F(RowStatusTest, PutCheckMarksRowsWithoutAnEntryAndGivesAnEmptyListThePlaceholder) {
+    w.Put("NoBackup", "C:\\b.txt", "1");
+    w.Start({"C:\\a.txt", "C:\\b.txt"});
+    Form1& f = w.form();
+    f.FillingList = true;
+    f.List1.SetChecked(w.Row("C:\\b.txt"), true);  // shown checked, stored as excluded
+    f.FillingList = false;
+    f.List1.UserSelect(0);
+    f.PutCheck(false);
+    EXPECT_FALSE(f.List1.Checked(w.Row("C:\\a.txt")));
+    EXPECT_TRUE(f.List1.Checked(w.Row("C:\\b.txt"))) << "rows with an entry keep their mark";
+    EXPECT_EQ(f.List1.ListIndex(), -1);
+    EXPECT_FALSE(f.Check4.Enabled());
+    EXPECT_EQ(f.Label4.Caption(), "");
+    EXPECT_FALSE(f.FillingList);
+
+    f.List1.Clear();
+    f.PutCheck(true);
+    EXPECT_EQ(w.Rows(), std::vector<std::string>{"No files to list"});
+    f.PutCheck(true);
+    EXPECT_TRUE(f.List1.Checked(0)) << "the placeholder is a row like any other";
+}
+
+}  // namespace
+}  // namespace tolvane
