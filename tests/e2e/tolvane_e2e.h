@@ -1,0 +1,75 @@
+#pragma once
+// The fixture of the end-to-end tests of the backup program: a program folder of the
+// test's own (e2e-work\<test name>) with a fresh copy of the real Tolvane.exe, clean
+// settings, and the program started and worked from the outside.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/win32/window_driver.h"
+
+namespace e2e {
+
+constexpr int kWait = 20000;
+inline const char kTitle[] = "Tolvane";
+
+inline std::string TolvaneExe() {
+    if (const char* fromEnv = std::getenv("TOLVANE_EXE")) return fromEnv;
+    return driver::ThisProgramFolder() + "\\dist\\Tolvane.exe";
+}
+
+class TolvaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = driver::ThisProgramFolder() + "\\e2e-work\\" + info->test_suite_name() + "." +
+                  info->name();
+        ASSERT_TRUE(driver::MakeFolders(folder_));
+        for (const char* name : {"Backup.list", "Backup.list.tmp", "Backup.list.bak", "syc.ini",
+                                 "Backupkey.reg", "Uninstall.txt"})
+            driver::RemoveFile(File(name));
+        ASSERT_TRUE(driver::CopyFileTo(TolvaneExe(), File("Tolvane.exe")))
+            << "no program at " << TolvaneExe();
+        driver::ClearSettings();
+        driver::ClearAutostart();
+        // The install-location advice is tested on the host; here it stays quiet.
+        driver::SetSetting("Content", "Show2", "1");
+        driver::SetSetting("Content", "Show", "1");
+    }
+
+    void TearDown() override {
+        for (auto& program : programs_) program->Kill();
+    }
+
+    std::string File(const std::string& name) const { return folder_ + "\\" + name; }
+
+    driver::Program& Start(const std::string& arguments) {
+        programs_.push_back(
+            std::make_unique<driver::Program>(File("Tolvane.exe"), arguments, folder_));
+        EXPECT_TRUE(programs_.back()->Started());
+        return *programs_.back();
+    }
+
+    // The main window, shown or hidden.
+    driver::Window MainWindow(driver::Program& program, bool visible) {
+        return program.WaitForWindow(kTitle, kWait, visible);
+    }
+
+    static driver::Window Control(driver::Window top, const char* name, int index = -1) {
+        return driver::FindControl(top, ui::ControlId(name, index));
+    }
+
+    void ExitThroughButton(driver::Program& program, driver::Window main) {
+        driver::Command(main, ui::ControlId("Command1", 1));
+        ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
+    }
+
+    std::string folder_;
+    std::vector<std::unique_ptr<driver::Program>> programs_;
+};
+
+}  // namespace e2e
