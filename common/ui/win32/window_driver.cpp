@@ -1,9 +1,12 @@
 #include "ui/win32/window_driver.h"
 
 #include <windows.h>
+// (after windows.h)
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstring>
+#include <cwchar>
 #include <thread>
 
 namespace driver {
@@ -119,12 +122,14 @@ std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int mill
             MessageBoxView view;
             view.window = w;
             view.title = Text(w);
-            for (HWND child = GetWindow(h, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            for (HWND child = GetWindow(h, GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
                 const std::string cls = ClassOf(child);
                 const int id = GetDlgCtrlID(child);
                 if (cls == "Button") {
                     view.buttons.emplace_back(id, Text(W(child)));
-                    if (GetWindowLongA(child, GWL_STYLE) & BS_DEFPUSHBUTTON) view.defaultButton = id;
+                    if (GetWindowLongA(child, GWL_STYLE) & BS_DEFPUSHBUTTON)
+                        view.defaultButton = id;
                 } else if (cls == "Static") {
                     if (GetWindowLongA(child, GWL_STYLE) & SS_ICON) {
                         view.hasIcon = SendMessageA(child, STM_GETICON, 0, 0) != 0;
@@ -192,6 +197,48 @@ int ListRowCount(Window listView) {
     return static_cast<int>(result);
 }
 
+std::vector<std::string> ListBoxRows(Window listBox) {
+    // The wide messages: Wine's packing of LB_GETTEXT for another process's list crashes
+    // the caller when asked through the ANSI entry point.
+    std::vector<std::string> rows;
+    const LRESULT count = SendMessageW(H(listBox), LB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+        const LRESULT length = SendMessageW(H(listBox), LB_GETTEXTLEN, row, 0);
+        std::wstring text(static_cast<size_t>(length < 0 ? 0 : length) + 1, L'\0');
+        SendMessageW(H(listBox), LB_GETTEXT, row, reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(wcslen(text.c_str()));
+        std::string ansi(text.size() * 2 + 1, '\0');
+        const int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                              &ansi[0], static_cast<int>(ansi.size()), nullptr,
+                                              nullptr);
+        ansi.resize(static_cast<size_t>(bytes > 0 ? bytes : 0));
+        rows.push_back(ansi);
+    }
+    return rows;
+}
+
+HeldFile::HeldFile(const std::string& path, long long lockFrom) : lockFrom_(lockFrom) {
+    const DWORD share = lockFrom < 0 ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    if (lockFrom >= 0 && !LockFile(file, static_cast<DWORD>(lockFrom & 0xFFFFFFFF),
+                                   static_cast<DWORD>(lockFrom >> 32), 0xFFFFFFFF, 0x7FFFFFFF)) {
+        CloseHandle(file);
+        return;
+    }
+    handle_ = reinterpret_cast<platform::Handle>(file);
+}
+
+HeldFile::~HeldFile() {
+    if (!handle_) return;
+    HANDLE file = reinterpret_cast<HANDLE>(handle_);
+    if (lockFrom_ >= 0)
+        UnlockFile(file, static_cast<DWORD>(lockFrom_ & 0xFFFFFFFF),
+                   static_cast<DWORD>(lockFrom_ >> 32), 0xFFFFFFFF, 0x7FFFFFFF);
+    CloseHandle(file);
+}
+
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage) {
     PostMessageA(H(window), callbackMessage, 1, static_cast<LPARAM>(mouseMessage));
 }
@@ -221,7 +268,8 @@ std::string ThisProgramFolder() {
 
 bool MakeFolders(const std::string& path) {
     for (size_t i = 3; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+        if (i == path.size() || path[i] == '\\')
+            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
     }
     DWORD attrs = GetFileAttributesA(path.c_str());
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
@@ -253,6 +301,10 @@ bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != F
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+bool RenamePath(const std::string& from, const std::string& to) {
+    return MoveFileA(from.c_str(), to.c_str()) != FALSE;
 }
 
 void ClearSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey); }

@@ -59,9 +59,9 @@ std::string Text(Window window);
 bool IsVisible(Window window);
 bool IsEnabled(Window window);
 bool IsChecked(Window checkOrRadio);
-void Click(Window button);             // posts BM_CLICK, returns at once
-void Close(Window top);                // posts WM_CLOSE, as the close box does
-int ListRowCount(Window listView);     // LVM_GETITEMCOUNT
+void Click(Window button);          // posts BM_CLICK, returns at once
+void Close(Window top);             // posts WM_CLOSE, as the close box does
+int ListRowCount(Window listView);  // LVM_GETITEMCOUNT
 bool Exists(Window window);
 // Sends a notification-area callback message (the tray icon's mouse message) to a window.
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
@@ -72,13 +72,34 @@ bool QueryEndSession(Window top);
 // Tells the window the session is ending (WM_ENDSESSION with TRUE), without waiting.
 void EndSession(Window top);
 
+// The rows of a plain list box (LB_GETTEXT), as the user reads them.
+std::vector<std::string> ListBoxRows(Window listBox);
+
+// A file held by the test the way another program would hold it: open with no sharing
+// at all, or, with `lockFrom` given, open and shared but its bytes from `lockFrom` on
+// locked (LockFile), so that a reader fails part-way through. Released when it goes.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path, long long lockFrom = -1);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return handle_ != 0; }
+
+private:
+    platform::Handle handle_ = 0;
+    long long lockFrom_ = -1;
+};
+
 // --- The test's own set-up of a program folder and the registry ---
-std::string ThisProgramFolder();                  // folder of the running test program
-bool MakeFolders(const std::string& path);        // every missing folder of the path
+std::string ThisProgramFolder();            // folder of the running test program
+bool MakeFolders(const std::string& path);  // every missing folder of the path
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 std::optional<std::string> ReadFileBytes(const std::string& path);  // nothing when missing
 bool RemoveFile(const std::string& path);
 bool CopyFileTo(const std::string& from, const std::string& to);
+// Renames a file or a folder (MoveFileA).
+bool RenamePath(const std::string& from, const std::string& to);
 // The backup program's settings key, HKCU\Software\VB and VBA Program Settings\Tolvane.
 void ClearSettings();
 void SetSetting(const std::string& section, const std::string& key, const std::string& value);

@@ -1,0 +1,189 @@
+// End-to-end: "Update now" of the real Tolvane.exe over real files under Wine, and what
+// the user sees when files cannot be backed up.
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/win32/win32_os.h"
+#include "tests/e2e/tolvane_e2e.h"
+
+namespace {
+
+using e2e::kWait;
+
+// 2020-01-02 03:04:05 UTC, as Windows counts file times.
+const platform::FileTime kOldTime{132224426450000000ull};
+
+const char kHint[] =
+    "Permission Denied means the file is in use. Close the program using the file and click on "
+    "the Update Now button";
+
+class EngineE2E : public e2e::TolvaneTest {
+protected:
+    std::string MirrorOf(const std::string& source) const {
+        return folder_ + "\\" + source[0] + source.substr(2);
+    }
+    // Writes a source file with a known time.
+    void Source(const std::string& path, const std::string& bytes,
+                platform::FileTime time = kOldTime) {
+        const std::string folder = path.substr(0, path.rfind('\\'));
+        ASSERT_TRUE(driver::MakeFolders(folder)) << folder;
+        ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(path, bytes, false)) << path;
+        ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(path, time)) << path;
+    }
+    void WriteList(const std::vector<std::string>& paths) {
+        std::string text;
+        for (const auto& path : paths) text += path + "\r\n";
+        ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), text));
+    }
+    // Presses "Update now" and answers the message that ends the run; its text.
+    std::string UpdateNow(driver::Program& program, driver::Window main) {
+        driver::Command(main, ui::ControlId("Command1", 2));
+        auto box = driver::WaitForMessageBox(program, 60000);
+        if (!box) return "<no message>";
+        driver::Answer(*box, 1);  // OK
+        return box->text;
+    }
+    // The failure window: the shown top window that carries the hint.
+    driver::Window FailureWindow(driver::Program& program) {
+        driver::Window found = 0;
+        driver::WaitUntil(
+            [&] {
+                for (driver::Window w : program.TopWindows())
+                    if (driver::IsVisible(w) && driver::Text(Control(w, "Label1")) == kHint)
+                        found = w;
+                return found != 0;
+            },
+            kWait);
+        return found;
+    }
+
+    platform::win32::Win32FileSystem fs_;
+};
+
+TEST_F(EngineE2E, UpdateNowCopiesWithTheSourcesTimeAndTheArchiveAttributeAlone) {
+    const std::string src = folder_ + "\\src";
+    // A folder deep enough that the copy's path passes 260 characters.
+    std::string deep = src;
+    while (MirrorOf(deep).size() < 280) deep += "\\a-rather-long-folder-name";
+    Source(src + "\\a.txt", "alpha");
+    Source(src + "\\Sub\\b.txt", std::string(100000, 'b'));
+    Source(deep + "\\deep.txt", "deep");
+    ASSERT_EQ(platform::kErrorSuccess,
+              fs_.SetAttributes(src + "\\a.txt", platform::kAttrReadOnly | platform::kAttrHidden));
+    WriteList({src + "\\a.txt", src + "\\Sub\\b.txt", deep + "\\deep.txt"});
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    EXPECT_EQ(UpdateNow(program, main), "Backup complete");
+
+    for (const std::string& source : {src + "\\a.txt", src + "\\Sub\\b.txt", deep + "\\deep.txt"}) {
+        SCOPED_TRACE(source);
+        platform::FileInfo copy;
+        ASSERT_EQ(platform::kErrorSuccess, fs_.GetFileInfo(MirrorOf(source), &copy));
+        EXPECT_EQ(copy.lastWrite, kOldTime);
+        EXPECT_EQ(copy.attributes, static_cast<std::uint32_t>(platform::kAttrArchive));
+    }
+    std::string bytes;
+    fs_.ReadFile(MirrorOf(src + "\\Sub\\b.txt"), &bytes);
+    EXPECT_EQ(bytes, std::string(100000, 'b'));
+    EXPECT_EQ(driver::Text(Control(main, "Label2")).rfind("Last backup was ", 0), 0u);
+    EXPECT_TRUE(driver::IsEnabled(Control(main, "Command1", 2)));
+    auto ini = driver::ReadFileBytes(File("syc.ini"));
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_NE(ini->find("Day=" + std::to_string(driver::TodayDay())), std::string::npos);
+    ExitThroughButton(program, main);
+}
+
+// The share behind N: goes away while the program runs, as a pulled network cable would
+// take it; it comes back when the test ends.
+class PulledShare {
+public:
+    PulledShare() {
+        // Wine hands the Unix environment to the program: the prefix is a Unix path,
+        // reached through the Z: drive.
+        const char* prefix = std::getenv("WINEPREFIX");
+        if (!prefix) return;
+        share_ = "Z:" + std::string(prefix) + "/network-share";
+        for (char& c : share_)
+            if (c == '/') c = '\\';
+        away_ = share_ + ".pulled-" + std::to_string(std::time(nullptr));
+        pulled_ = driver::RenamePath(share_, away_);
+    }
+    ~PulledShare() {
+        if (pulled_) driver::RenamePath(away_, share_);
+    }
+    bool Pulled() const { return pulled_; }
+
+private:
+    std::string share_, away_;
+    bool pulled_ = false;
+};
+
+TEST_F(EngineE2E, FilesNotBackedUpAreListedInTheFailureWindowAndOldCopiesSurvive) {
+    const std::string src = folder_ + "\\src";
+    Source(src + "\\good.txt", "good");
+    Source(src + "\\locked.doc", "in use");
+    // A file whose copy exists and whose second half another program has locked: the
+    // copy fails part-way through.
+    const std::string big(256 * 1024, 'n');
+    Source(src + "\\half.db", big, platform::FileTime{kOldTime.ticks + 10000000});
+    ASSERT_TRUE(driver::MakeFolders(MirrorOf(src)));
+    ASSERT_EQ(platform::kErrorSuccess,
+              fs_.WriteFile(MirrorOf(src + "\\half.db"), "last good copy", false));
+    ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(src + "\\half.db"), kOldTime));
+    ASSERT_EQ(platform::kErrorSuccess,
+              fs_.WriteFile("N:\\e2e-share-file.txt", "on the share", false));
+    WriteList({src + "\\good.txt", src + "\\locked.doc", src + "\\missing.txt", src + "\\half.db",
+               "N:\\e2e-share-file.txt"});
+
+    PulledShare pulled;
+    ASSERT_TRUE(pulled.Pulled()) << "could not take the share of N: away";
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::HeldFile locked(src + "\\locked.doc");
+    driver::HeldFile halfLocked(src + "\\half.db", 128 * 1024);
+    ASSERT_TRUE(locked.Held() && halfLocked.Held());
+
+    EXPECT_EQ(UpdateNow(program, main), "Backup complete");
+    driver::Window failures = FailureWindow(program);
+    ASSERT_NE(failures, 0u) << "no failure window";
+    EXPECT_FALSE(driver::IsVisible(main));
+    const auto rows = driver::ListBoxRows(Control(failures, "List1"));
+    // In the list's order: N: comes before the test's own drive Z:.
+    const std::vector<std::string> expected = {
+        "Network Drive unavailable:",
+        "N:\\",
+        "",
+        "Unable to backup :",
+        src + "\\half.db",
+        "Permission Denied",
+        "",
+        "Unable to backup :",
+        src + "\\locked.doc",
+        "Permission Denied",
+        "",
+        "File Not found :",
+        src + "\\missing.txt",
+        "",
+    };
+    EXPECT_EQ(rows, expected);
+
+    std::string bytes;
+    fs_.ReadFile(MirrorOf(src + "\\half.db"), &bytes);
+    EXPECT_EQ(bytes, "last good copy");
+    std::vector<platform::FindData> left;
+    fs_.FindAll(MirrorOf(src) + "\\*.tolvane-tmp*", &left);
+    EXPECT_TRUE(left.empty()) << "a temporary file was left behind";
+    fs_.ReadFile(MirrorOf(src + "\\good.txt"), &bytes);
+    EXPECT_EQ(bytes, "good");
+
+    // "OK" brings the main window back.
+    driver::Command(failures, ui::ControlId("Command1"));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait));
+    EXPECT_FALSE(driver::IsVisible(failures));
+    ExitThroughButton(program, main);
+}
+
+}  // namespace
