@@ -14,6 +14,7 @@
 // clang-format off
 #include <windows.h>
 #include <oleauto.h>  // after windows.h, which it needs
+#include <shellapi.h>
 // clang-format on
 
 // The boundary's methods carry the Win32 names; the A/W macros would rename them.
@@ -35,3 +36,4 @@
 #undef WritePrivateProfileString
 #undef LookupPrivilegeValue
 #undef MessageBox
+#undef ShellExecuteEx

@@ -79,11 +79,11 @@ void ToolkitState::EndSession() {
     // questions or try to shut Windows down itself.
     if (sessionEnded) return;
     sessionEnded = true;
-    if (toolkit->OnSessionEnd) toolkit->OnSessionEnd();
+    const unsigned exitCode = toolkit->OnSessionEnd && !toolkit->OnSessionEnd() ? 1 : 0;
     if (toolkit->EndSessionExit)
-        toolkit->EndSessionExit();
+        toolkit->EndSessionExit(exitCode);
     else
-        ExitProcess(0);
+        ExitProcess(exitCode);
 }
 
 bool ToolkitState::DialogMessage(MSG& msg) {

@@ -173,7 +173,7 @@ protected:
             boxes.push_back(text);
             return platform::kIdOk;
         };
-        toolkit.EndSessionExit = [this] { ++exits; };
+        toolkit.EndSessionExit = [this](unsigned code) { exitCodes.push_back(code); };
     }
 
     HWND Form() const { return reinterpret_cast<HWND>(form.Handle()); }
@@ -201,7 +201,7 @@ protected:
     Win32Toolkit toolkit{files, order};
     AllControlsForm form{toolkit};
     std::vector<std::string> boxes;
-    int exits = 0;
+    std::vector<unsigned> exitCodes;  // of the session ends
 };
 
 TEST_F(Win32ToolkitTest, LoadMakesTheFormWindowWithItsDesignedLook) {
@@ -644,7 +644,10 @@ TEST_F(Win32ToolkitTest, AButtonMayUnloadItsOwnForm) {
 
 TEST_F(Win32ToolkitTest, TheEndOfTheSessionIsNeverRefusedAndSavesOnce) {
     int saves = 0;
-    toolkit.OnSessionEnd = [&] { ++saves; };
+    toolkit.OnSessionEnd = [&] {
+        ++saves;
+        return false;  // what had to be kept could not be
+    };
     form.OnUnload = [](ui::UnloadMode, bool& cancel) { cancel = true; };
     form.Show();
     HWND hwnd = Form();
@@ -653,7 +656,7 @@ TEST_F(Win32ToolkitTest, TheEndOfTheSessionIsNeverRefusedAndSavesOnce) {
     EXPECT_EQ(saves, 0);
     SendMessageA(hwnd, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(exitCodes, std::vector<unsigned>{1});
     // Every top-level window hears it; the program is told once.
     SendMessageA(hwnd, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(saves, 1);
