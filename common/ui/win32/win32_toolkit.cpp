@@ -306,8 +306,9 @@ bool Win32Toolkit::TaskBarExists() {
 }
 
 void Win32Toolkit::SetWindowTopMost(platform::Handle window, bool topMost) {
+    // Activating too: the notices that stay on top must also come to the front.
     SetWindowPos(H(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                 SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // --- Life ---
