@@ -235,6 +235,7 @@ TEST_F(TolvaneE2E, ExitSavesTheListAtOncePastALeftoverTemporaryFile) {
         },
         1000))
         << "the list was not saved within a second of Exit";
+    std::printf("[ MEASURE  ] Exit to the saved list: %.0f ms\n", MillisecondsSince(start));
     ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
     std::printf("[ MEASURE  ] Exit to the end of the program: %.0f ms\n", MillisecondsSince(start));
     EXPECT_FALSE(driver::ReadFileBytes(File("Backup.list.tmp2")).has_value());
