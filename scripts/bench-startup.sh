@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures Tolvane's start-up with a 32,767-line Backup.list under Wine: process start
-# until the main window is shown with all rows.
+# Measures Tolvane's start-up under Wine with a Backup.list of 32,767 and of 100,000
+# lines, sorted and in reverse order: process start until the main window is shown with
+# all rows. The argument is the number of runs per case (3).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" || exit 1

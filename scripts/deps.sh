@@ -15,7 +15,12 @@ have Xvfb || need+=(xvfb)
 have xvfb-run || need+=(xvfb)
 have xauth || need+=(xauth)
 have xwininfo || need+=(x11-utils)
-have convert || need+=(imagemagick)
+# The run command's screenshot is taken with ImageMagick's import; a convert of another
+# package says nothing about it.
+case "$(import -version 2>/dev/null || true)" in
+  *ImageMagick*) ;;
+  *) need+=(imagemagick) ;;
+esac
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive

@@ -69,11 +69,11 @@ for _ in $(seq 1 60); do
   sleep 0.5
 done
 sleep 3
-import -window root "$shot" 2>/dev/null
+import -window root "$shot" 2>"$root/build/logs/run-screenshot.log"
 if [ -f "$shot" ]; then
   echo "Screenshot of the main window on Wine's desktop: $shot"
 else
-  echo "No screenshot could be taken."
+  echo "No screenshot could be taken (see build/logs/run-screenshot.log)."
 fi
 echo "Tolvane is running on the virtual display $display."
 echo "Press Enter to stop it (or run: scripts/run.sh --stop)."

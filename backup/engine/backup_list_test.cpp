@@ -48,6 +48,9 @@ TEST_F(BackupListFile, RewriteReplacesTheListAndLeavesNoTemporaryFile) {
     ASSERT_EQ(WriteListFile(os_.files, path_, {"C:\\a.txt", "", "C:\\b.txt"}, true), 0);
     EXPECT_EQ(os_.files.Content(path_), "C:\\a.txt\r\nC:\\b.txt\r\n");
     EXPECT_FALSE(os_.files.Exists(path_ + ".tmp"));
+    // Flushed while it was still the temporary file (after the move that name is gone).
+    EXPECT_EQ(os_.files.FlushCount(path_ + ".tmp"), 1);
+    EXPECT_EQ(os_.files.FlushCount(path_), 0);
 
     Lines lines;
     ASSERT_EQ(ReadListFile(os_.files, path_, &lines), 0);
@@ -93,6 +96,40 @@ TEST_F(BackupListFile, ListHeldOpenByAnotherProgramStaysAndTheTemporaryFileGoes)
     os_.files.Unlock(path_);
     EXPECT_EQ(os_.files.Content(path_), old_);
     EXPECT_FALSE(os_.files.Exists(path_ + ".tmp"));
+}
+
+// What an earlier rewrite that was cut short left behind must not block the rewrites
+// that come after it.
+TEST_F(BackupListFile, LeftoverTemporaryFileDoesNotBlockTheRewrite) {
+    struct Case {
+        const char* name;
+        std::uint32_t attributes;
+        bool held;             // held open by another program
+        const char* usedName;  // the temporary file the rewrite went through
+    };
+    const Case cases[] = {
+        {"plain", platform::kAttrArchive, false, ".tmp"},
+        {"read-only", platform::kAttrReadOnly, false, ".tmp"},
+        {"hidden and system", platform::kAttrHidden | platform::kAttrSystem, false, ".tmp"},
+        {"held open", platform::kAttrArchive, true, ".tmp2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakeOs os;
+        os.files.AddFile(path_, old_);
+        os.files.AddFile(path_ + ".tmp", "C:\\half written", {}, c.attributes);
+        if (c.held) os.files.Lock(path_ + ".tmp");
+        ASSERT_EQ(WriteListFile(os.files, path_, {"C:\\new.txt"}, true), 0);
+        EXPECT_EQ(os.files.Content(path_), "C:\\new.txt\r\n");
+        EXPECT_EQ(os.files.FlushCount(path_ + c.usedName), 1);
+        EXPECT_FALSE(os.files.Exists(path_ + c.usedName));
+        // A file another program holds stays with it; the next rewrite goes past it again.
+        EXPECT_EQ(os.files.Exists(path_ + ".tmp"), c.held);
+        if (c.held) {
+            ASSERT_EQ(WriteListFile(os.files, path_, {"C:\\newer.txt"}, true), 0);
+            EXPECT_EQ(os.files.Content(path_), "C:\\newer.txt\r\n");
+        }
+    }
 }
 
 TEST_F(BackupListFile, MissingListReadsAsNoLines) {

@@ -5,6 +5,7 @@
 #include "backup/listmgmt/put_check.h"
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
+#include "backup/startup/reason_text.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"
 
@@ -261,7 +262,7 @@ void Form1::Wire() {
 
     trayIcon_.Subclass.Inputs =
         tray::BackupTrayProc(Exiting, trayIcon_.TaskBar, *this, MnuPopUp, mnuShow, mnuClose);
-    app_.toolkit.OnSessionEnd = [this] { SessionEnding(); };
+    app_.toolkit.OnSessionEnd = [this] { return SessionEnding(); };
 }
 
 // --- Window life ---
@@ -291,9 +292,18 @@ void Form1::OnFormUnload(ui::UnloadMode mode, bool& cancel) {
         Hide();
         return;
     }
+    // The list before the icon: the list is what must not be lost, and taking the icon
+    // down can take a while (Wine's tray waits seconds for a window manager).
+    const long saved = SaveList();
     SetSystemIcon(false);
     app_.toolkit.DoEvents();
-    SaveList();
+    // Said once the icon and its window procedure are gone. A shut-down after a run has
+    // nobody at the screen to answer it, and the file keeps the list either way.
+    if (saved != platform::kErrorSuccess && !ShutDownComputer)
+        app_.toolkit.MessageBox("The list of files to back up could not be saved to " +
+                                    app_.File(kBackupListName) + ": " + ReasonText(saved) +
+                                    ".\rThe file keeps the list as it was last saved.",
+                                platform::kMbOk | platform::kMbIconExclamation, kProductName);
     if (ShutDownComputer) app_.services.ShutDownWindows();
     EndProgram();
 }
@@ -310,9 +320,12 @@ void Form1::EndProgram() {
     app_.toolkit.Quit(0);
 }
 
-void Form1::SessionEnding() {
+bool Form1::SessionEnding() {
+    ended_ = true;
+    // The list first: Windows gives a program only a few seconds now.
+    const bool kept = SaveList() == platform::kErrorSuccess;
     SetSystemIcon(false);
-    SaveList();
+    return kept;
 }
 
 // --- The list ---
@@ -322,39 +335,57 @@ bool Form1::ListIsEmpty() const { return List1.ListCount() > 0 && List1.List(0) 
 void Form1::LoadList() {
     const std::string path = app_.File(kBackupListName);
     std::vector<std::string> lines;
-    if (app_.services.FileExists(path) &&
-        ReadListFile(app_.os.files, path, &lines) == platform::kErrorSuccess && !lines.empty()) {
-        // Every line up to the list's capacity becomes a row; the rest of a longer file
-        // is not loaded (and stays in the file until the next rewrite).
-        List1.BeginUpdate();
-        for (const auto& line : lines) {
-            if (List1.AddItem(line) < 0) break;
-            app_.toolkit.DoEvents();
+    if (app_.services.FileExists(path)) {
+        const long status = ReadListFile(app_.os.files, path, &lines);
+        if (status != platform::kErrorSuccess) {
+            // Not an empty list: the user's list is in that file, and a rewrite from this
+            // session's rows would replace it with the few rows added meanwhile.
+            listUnreadable_ = true;
+            app_.toolkit.MessageBox("The list of files to back up could not be read from " + path +
+                                        ": " + ReasonText(status) +
+                                        ".\rTolvane leaves the file as it is until it is "
+                                        "started again.",
+                                    platform::kMbOk | platform::kMbIconExclamation, kProductName);
+            if (Ended()) return;
         }
-        List1.EndUpdate();
-        listLoaded_ = true;
-        PutCheck(true);
-        Label2.SetCaption(std::string(ActiveOption == 3
-                                          ? "This is the current list of files you have selected "
-                                            "to manually backup."
-                                          : "This is the current list of files you have selected "
-                                            "to automatically backup.") +
-                          "\rFiles that are unchecked will not be updated");
-        Command5.SetEnabled(true);
-        Command1[2].SetEnabled(true);
-    } else {
+    }
+    if (lines.empty()) {
         List1.AddItem(kNoFilesToList);
         listLoaded_ = true;
+        return;
     }
+    // Events run after every line, as they always have while the list loads. An exit or
+    // the session's end among them stops the load before anything could be saved from a
+    // part of the list.
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        app_.toolkit.DoEvents();
+        if (Ended()) return;
+    }
+    // Every line becomes a row, however long the list; sorted once, not row by row.
+    List1.AddItems(std::move(lines));
+    listLoaded_ = true;
+    PutCheck(true);
+    Label2.SetCaption(std::string(ActiveOption == 3
+                                      ? "This is the current list of files you have selected "
+                                        "to manually backup."
+                                      : "This is the current list of files you have selected "
+                                        "to automatically backup.") +
+                      "\rFiles that are unchecked will not be updated");
+    Command5.SetEnabled(true);
+    Command1[2].SetEnabled(true);
 }
 
-void Form1::SaveList() {
-    if (!listLoaded_ || listSaved_ || ListIsEmpty()) return;
+long Form1::SaveList() {
+    // Nothing loaded yet (an early end), only the placeholder, a list file that could not
+    // be read, or saved already: the file stays as it is.
+    if (!listLoaded_ || listSaved_ || listUnreadable_ || ListIsEmpty())
+        return platform::kErrorSuccess;
     std::vector<std::string> rows;
     rows.reserve(static_cast<size_t>(List1.ListCount()));
     for (int row = 0; row < List1.ListCount(); ++row) rows.push_back(List1.List(row));
-    WriteListFile(app_.os.files, app_.File(kBackupListName), rows, true);
-    listSaved_ = true;
+    const long status = WriteListFile(app_.os.files, app_.File(kBackupListName), rows, true);
+    if (status == platform::kErrorSuccess) listSaved_ = true;
+    return status;
 }
 
 void Form1::PutCheck(bool checked) { tolvane::PutCheck(*this, exclusions_, app_.toolkit, checked); }

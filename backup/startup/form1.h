@@ -93,13 +93,19 @@ public:
     // The exit path: Exiting is set and the window unloaded, which saves the list and
     // ends the program (or shuts Windows down).
     void ExitProgram();
-    // The start-up's list load: Backup.list into List1, or the placeholder.
+    // The start-up's list load: Backup.list into List1, or the placeholder. A list file
+    // that is there but cannot be read is reported and never rewritten in this session.
     void LoadList();
-    // True once the program has ended (the caller leaves its message loop).
+    // True once the program has ended, or the session is ending: the start-up goes no
+    // further and the caller leaves its message loop.
     bool Ended() const { return ended_; }
     // Windows is ending the session: the list is saved as at exit and the tray icon
-    // taken down; nothing is asked and nothing refuses.
-    void SessionEnding();
+    // taken down; nothing is asked and nothing refuses. False when the list could not be
+    // saved (the file keeps the list as it was).
+    bool SessionEnding();
+    // False when Backup.list was there at start but could not be read: the rows do not
+    // hold the user's list then, and nothing may rewrite the file in this session.
+    bool ListFileWritable() const { return !listUnreadable_; }
 
     // Explorer came back: the icon is put into the new notification area.
     void TaskbarCreated();
@@ -154,8 +160,9 @@ private:
     void EnableUpdateNow(bool enabled) override { Command1[2].SetEnabled(enabled); }
     void ShowFailureWindow() override;
     void SetFieldEnabled(ui::Control& field, bool enabled);
-    // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save.
-    void SaveList();
+    // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save:
+    // 0, or the Win32 status of the rewrite that failed (the old file is then kept).
+    long SaveList();
     void EndProgram();
 
     AppContext& app_;
@@ -166,9 +173,10 @@ private:
     RowHandlers rowHandlers_;
     bool updating_ = false;  // "Update now" is running
     tray::TrayIcon trayIcon_;
-    bool trayUp_ = false;      // the icon is in the notification area
-    bool listLoaded_ = false;  // the start-up filled List1 (rows or placeholder)
-    bool listSaved_ = false;   // the exit or the session end has written it
+    bool trayUp_ = false;          // the icon is in the notification area
+    bool listLoaded_ = false;      // the start-up filled List1 (rows or placeholder)
+    bool listSaved_ = false;       // the exit or the session end has written it
+    bool listUnreadable_ = false;  // Backup.list was there but could not be read at start
     bool ended_ = false;
 };
 

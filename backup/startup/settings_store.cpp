@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "backup/engine/replace_file.h"
+#include "backup/startup/reason_text.h"
 #include "platform/uihooks.h"
 #include "winservices/services.h"
 
 namespace tolvane {
 
 using platform::kErrorSuccess;
+
+namespace {
+
+constexpr long kErrorCancelled = 1223;  // ERROR_CANCELLED
+
+}  // namespace
 
 SettingsStore::SettingsStore(platform::Registry& registry, std::string appName)
     : registry_(registry), appName_(std::move(appName)) {}
@@ -100,10 +107,16 @@ void RegistryCheck(winservices::Services& services, const SettingsStore& setting
                       platform::kMbOk | platform::kMbIconInformation, kProductName);
         return;
     }
-    // Both paths quoted: a folder with a blank in its name must not split the command.
-    const std::string command = "\"" + services.WindowsDir + "\\regedit.exe\" \"" + exported + "\"";
-    std::uint32_t processId = 0;
-    services.os().system.StartProcess(command, 1, &processId);
+    // Through the shell: the registry editor runs elevated, and only the shell lets
+    // Windows ask the user for that (a plain start fails with error 740). The file is
+    // quoted, so a folder with a blank in its name stays one parameter.
+    const long status = services.os().system.ShellExecuteEx(services.WindowsDir + "\\regedit.exe",
+                                                            "\"" + exported + "\"", 1);
+    // A user who declined the elevation knows the editor did not start.
+    if (status == platform::kErrorSuccess || status == kErrorCancelled) return;
+    ui.MessageBox("The registry editor could not be started to restore the settings from " +
+                      exported + ": " + ReasonText(status) + ".",
+                  platform::kMbOk | platform::kMbIconExclamation, kProductName);
 }
 
 // --- Export ---

@@ -102,27 +102,77 @@ TEST_F(RegistryCheckTest, OffersARestoreOnlyWhenTheDaysDisagreeWithinThisMonth) 
                                                platform::kMbDefaultButton1);
             EXPECT_EQ(ui.Shown()[0].title, "Tolvane");
         }
-        EXPECT_TRUE(os_.system.Started().empty());  // no offer, or No: nothing started
+        // No offer, or No: nothing started.
+        EXPECT_TRUE(os_.system.Started().empty());
+        EXPECT_TRUE(os_.system.ShellStarted().empty());
     }
 }
 
-TEST_F(RegistryCheckTest, YesStartsTheRegistryEditorOnTheExportWithoutWaiting) {
+TEST_F(RegistryCheckTest, YesStartsTheRegistryEditorThroughTheShellWithoutWaiting) {
     Ini("[Last]\r\nDay=7\r\nMonth=1\r\n");
     settings_.Write("Content", "Checkday", "6");
-    // A folder with a blank: both paths are quoted.
+    // A folder with a blank: the file stays one parameter.
     os_.files.AddFile("C:\\My Tools\\Tolvane\\Backupkey.reg", "REGEDIT4\r\n\r\n");
     os_.files.AddFile("C:\\My Tools\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\nMonth=1\r\n");
-    const std::string command =
-        "\"C:\\Windows\\regedit.exe\" \"C:\\My Tools\\Tolvane\\Backupkey.reg\"";
     fakes::ProgramBehaviour editor;
     editor.runMs = 60000;  // the editor waits for the user's confirmation
-    os_.system.RegisterProgram(command, editor);
+    os_.system.RegisterProgram(
+        "\"C:\\Windows\\regedit.exe\" \"C:\\My Tools\\Tolvane\\Backupkey.reg\"", editor);
     ui_.Answer(platform::kIdYes, kOffer);
     RegistryCheck(services_, settings_, "C:\\My Tools\\Tolvane");
-    ASSERT_EQ(os_.system.Started().size(), 1u);
-    EXPECT_EQ(os_.system.Started()[0].commandLine, command);
-    EXPECT_EQ(os_.system.Started()[0].showStyle, 1);
+    // Through the shell, which lets Windows ask for the editor's elevation; a plain
+    // start would be refused for it.
+    EXPECT_TRUE(os_.system.Started().empty());
+    ASSERT_EQ(os_.system.ShellStarted().size(), 1u);
+    EXPECT_EQ(os_.system.ShellStarted()[0].file, "C:\\Windows\\regedit.exe");
+    EXPECT_EQ(os_.system.ShellStarted()[0].parameters, "\"C:\\My Tools\\Tolvane\\Backupkey.reg\"");
+    EXPECT_EQ(os_.system.ShellStarted()[0].showStyle, 1);
     EXPECT_EQ(os_.system.SleptMs(), 0u);  // not waited for
+    EXPECT_EQ(ui_.Shown().size(), 1u);    // the offer only
+}
+
+TEST_F(RegistryCheckTest, AnEditorThatDoesNotStartIsReported) {
+    struct Case {
+        const char* name;
+        long error;          // 0: the editor is not there at all
+        const char* reason;  // nullptr: nothing to say
+    };
+    const Case cases[] = {
+        {"no registry editor", 0, "the file was not found"},
+        {"refused", platform::kErrorAccessDenied, "access is denied"},
+        {"the user declined the elevation", 1223, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakeOs os;
+        os.files.AddFile("C:\\Tolvane\\Backupkey.reg", "REGEDIT4\r\n\r\n");
+        os.files.AddFile("C:\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\nMonth=1\r\n");
+        SettingsStore settings(os.registry);
+        settings.Write("Content", "Checkday", "6");
+        if (c.error != 0) {
+            os.system.RegisterProgram("\"C:\\Windows\\regedit.exe\" \"C:\\Tolvane\\Backupkey.reg\"",
+                                      {});
+            os.system.FailNextShellStart(c.error);
+        }
+        fakes::ScriptedUi ui;
+        winservices::Services services(os.platform(), ui, winservices::Program::Backup);
+        services.ReadWindowsDir();
+        ui.Answer(platform::kIdYes, kOffer);
+        const std::string message =
+            c.reason ? std::string(
+                           "The registry editor could not be started to restore the "
+                           "settings from C:\\Tolvane\\Backupkey.reg: ") +
+                           c.reason + "."
+                     : "";
+        if (c.reason) ui.Answer(platform::kIdOk, message);
+        RegistryCheck(services, settings, "C:\\Tolvane");
+        EXPECT_TRUE(os.system.ShellStarted().empty());
+        ASSERT_EQ(ui.Shown().size(), c.reason ? 2u : 1u);
+        if (!c.reason) continue;
+        EXPECT_EQ(ui.Shown()[1].text, message);
+        EXPECT_EQ(ui.Shown()[1].style, platform::kMbOk | platform::kMbIconExclamation);
+        EXPECT_EQ(ui.Shown()[1].title, "Tolvane");
+    }
 }
 
 TEST_F(RegistryCheckTest, YesWithoutAnExportSaysTheFileIsMissing) {
@@ -136,7 +186,7 @@ TEST_F(RegistryCheckTest, YesWithoutAnExportSaysTheFileIsMissing) {
     ASSERT_EQ(ui_.Shown().size(), 2u);
     EXPECT_EQ(ui_.Shown()[1].style, platform::kMbOk | platform::kMbIconInformation);
     EXPECT_EQ(ui_.Shown()[1].title, "Tolvane");
-    EXPECT_TRUE(os_.system.Started().empty());
+    EXPECT_TRUE(os_.system.ShellStarted().empty());
 }
 
 // --- Backupkey.reg ---

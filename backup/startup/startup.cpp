@@ -125,6 +125,10 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     winservices::Services& services = app.services;
     ui::Toolkit& toolkit = app.toolkit;
     const std::string& folder = app.programFolder;
+    // Message boxes and event pauses let other events run: the exit path (the window can
+    // be brought up and closed meanwhile, and the tray menu is there once the icon is)
+    // or the session's end among them ends the start-up where it is.
+    const auto stopped = [this] { return form1.Ended(); };
 
     // 1. One instance: a second start brings the first one forward and ends.
     if (!app.os.system.ClaimInstance(kProductName)) {
@@ -149,10 +153,12 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     // 4.-6. Where the program is, the install advice and the uninstall note.
     settings.Write("Content", "AppPath", folder);
     InstallAdvice(services, settings, folder);
+    if (stopped()) return false;
     WriteUninstallNote(services, folder);
 
     // 7. The main window (its load shows the version and checks the registry).
     form1.Load();
+    if (stopped()) return false;
     form1.SetCaption(kProductName);
     form2.SetCaption(kProductName);
     form1.Combo1.AddItem("PM");
@@ -162,6 +168,7 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     form1.FillingList = true;
     form1.Check1.SetValue(settings.Read("Settings", "Prompt") == "1" ? 1 : 0);
     form1.Check2.SetValue(settings.Read("Settings", "Close") == "1" ? 1 : 0);
+    if (stopped()) return false;
 
     // 10. The day of the last run. A text the locale cannot read (its date format was
     // changed) counts as an earlier day, so today's backup is not skipped.
@@ -195,6 +202,7 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     form1.Check3.SetValue(settings.Read("Settings", "Shutdown").empty() ? 0 : 1);
     const std::string checkForDate = settings.Read("Settings", "CheckForDate");
     form1.Check6.SetValue(checkForDate.empty() || checkForDate == "1" ? 1 : 0);
+    if (stopped()) return false;
     const std::string hours = settings.Read("Settings", "Hours");
     form1.Text1.SetText(hours.empty() ? "4" : hours);
 
@@ -237,8 +245,9 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
 
     // 19.-20.
     form1.LoadList();
+    if (stopped()) return false;
     if (commandLine.empty()) form1.Show();
-    return true;
+    return !stopped();
 }
 
 int RunTolvane(const platform::Platform& os, ui::Toolkit& toolkit, winservices::Services& services,

@@ -34,6 +34,25 @@ std::vector<std::string> Rows(const ui::CheckList& list) {
     return rows;
 }
 
+// The headless toolkit with two more places where a test can act: while a message box
+// is up (its modal loop lets other events run, as DoEvents does) and when the tray icon
+// is taken down.
+class TestToolkit : public HeadlessToolkit {
+public:
+    using HeadlessToolkit::HeadlessToolkit;
+    std::function<void(const std::string& text)> WhileBoxShown;
+    std::function<void()> OnIconDelete;
+
+    int MessageBox(const std::string& text, unsigned style, const std::string& title) override {
+        if (WhileBoxShown) WhileBoxShown(text);
+        return HeadlessToolkit::MessageBox(text, style, title);
+    }
+    bool ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override {
+        if (message == kNimDelete && OnIconDelete) OnIconDelete();
+        return HeadlessToolkit::ShellNotifyIcon(message, data);
+    }
+};
+
 // One machine with the program on it: the fakes, the headless toolkit and the program.
 struct World {
     World() {
@@ -80,7 +99,7 @@ struct World {
     }
 
     fakes::FakeOs os;
-    HeadlessToolkit ui{os.platform()};
+    TestToolkit ui{os.platform()};
     winservices::Services services{os.platform(), ui, winservices::Program::Backup};
     std::unique_ptr<TolvaneProgram> program;
 };
@@ -103,7 +122,7 @@ protected:
 
     World w_;
     fakes::FakeOs& os_ = w_.os;
-    HeadlessToolkit& ui_ = w_.ui;
+    TestToolkit& ui_ = w_.ui;
     winservices::Services& services_ = w_.services;
     std::unique_ptr<TolvaneProgram>& program_ = w_.program;
 };
@@ -695,17 +714,59 @@ TEST_F(StartupTest, MissingOrEmptyListShowsThePlaceholderAndExitLeavesTheFileAlo
     }
 }
 
-TEST_F(StartupTest, LongListIsLoadedUpToTheListsCapacity) {
+TEST_F(StartupTest, EveryLineOfALongListIsLoadedInOrderAndSavedBack) {
+    // Far past what a 16-bit row index could hold, in the worst order for a sorted insert,
+    // with texts that differ only in case: they stay in file order.
+    const int lines = 100000;
+    std::vector<std::string> sorted;
     std::string text;
-    const int lines = ui::CheckList::kMaxRows + 3;
-    for (int i = 0; i < lines; ++i)
-        text += "C:\\Data\\File" + std::to_string(100000 + i) + ".txt\r\n";
+    for (int i = lines - 1; i >= 0; --i) {
+        const std::string line = "C:\\Data\\File" + std::to_string(100000 + i) + ".txt";
+        text += line + "\r\n";
+    }
+    text += "c:\\data\\file150000.TXT\r\n";
+    for (int i = 0; i < lines; ++i) {
+        sorted.push_back("C:\\Data\\File" + std::to_string(100000 + i) + ".txt");
+        if (i == 50000) sorted.push_back("c:\\data\\file150000.TXT");
+    }
     os_.files.AddFile(kList, text);
     ASSERT_TRUE(Start("later"));
-    ASSERT_EQ(form().List1.ListCount(), ui::CheckList::kMaxRows);
-    // No line before the cap is skipped (the 32,000th line included).
-    EXPECT_EQ(form().List1.List(31999), "C:\\Data\\File131999.txt");
-    EXPECT_EQ(form().List1.List(ui::CheckList::kMaxRows - 1), "C:\\Data\\File132766.txt");
+    ASSERT_EQ(Rows(form().List1), sorted);
+    EXPECT_TRUE(form().List1.Checked(lines));
+
+    form().Command1[1].PerformClick();  // "Exit"
+    std::string expected;
+    for (const auto& row : sorted) expected += row + "\r\n";
+    EXPECT_EQ(os_.files.Content(kList), expected);
+}
+
+TEST_F(StartupTest, ListFileThatCannotBeReadIsReportedAndNeverRewritten) {
+    const std::string list = "C:\\b.txt\r\nC:\\a.txt\r\n";
+    os_.files.AddFile(kList, list);
+    os_.files.Lock(kList);  // held open by another program, without sharing
+    const std::string message =
+        "The list of files to back up could not be read from C:\\Tolvane\\Backup.list: another "
+        "program is using the file.\rTolvane leaves the file as it is until it is started again.";
+    ui_.ExpectMessage(message);
+    ASSERT_TRUE(Start(""));
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].style, platform::kMbOk | platform::kMbIconExclamation);
+    EXPECT_EQ(ui_.Messages()[0].title, "Tolvane");
+    EXPECT_FALSE(form().ListFileWritable());
+    EXPECT_EQ(Rows(form().List1), (std::vector<std::string>{kNoFilesToList}));
+    EXPECT_FALSE(form().Command1[2].Enabled());
+
+    // The other program lets go, a file is added (the add takes the placeholder away and
+    // appends to the file), and the program ends: the file keeps the user's whole list.
+    os_.files.Unlock(kList);
+    form().List1.RemoveItem(0);
+    form().List1.AddItem("c:\\new.txt");
+    ASSERT_EQ(os_.files.WriteFile(kList, "C:\\new.txt\r\n", true), 0);
+    EXPECT_TRUE(ui_.SimulateSessionEnd());
+    form().Command1[1].PerformClick();  // "Exit"
+    EXPECT_TRUE(form().Ended());
+    EXPECT_EQ(os_.files.Content(kList), list + "C:\\new.txt\r\n");
+    EXPECT_EQ(ui_.Messages().size(), 1u);
 }
 
 // --- Closing and ending ---
@@ -788,12 +849,173 @@ TEST_F(StartupTest, ExitAfterARunThatAskedForItShutsWindowsDownAfterSavingTheLis
 TEST_F(StartupTest, SessionEndSavesTheListAndTakesTheIconDownWithoutAsking) {
     os_.files.AddFile(kList, "c:\\b.txt\r\n\r\nC:\\a.txt\r\n");
     ASSERT_TRUE(Start("later"));
-    ui_.SimulateSessionEnd();
+    EXPECT_TRUE(ui_.SimulateSessionEnd());
     EXPECT_EQ(os_.files.Content(kList), "C:\\a.txt\r\nc:\\b.txt\r\n");
     EXPECT_FALSE(TrayIconUp());
     EXPECT_TRUE(ui_.Messages().empty());
+    EXPECT_TRUE(form().Ended());
     // Windows then closes the window: nothing refuses it.
     EXPECT_TRUE(form().Unload(ui::UnloadMode::SessionEnd));
+}
+
+// Taking the tray icon down can take seconds (on Wine without a window manager it does),
+// and at a session end Windows does not wait long: the list is written first.
+TEST_F(StartupTest, ListIsSavedBeforeTheIconGoes) {
+    for (bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "session end" : "Exit");
+        World w;
+        w.os.files.AddFile(kList, "c:\\b.txt\r\nC:\\a.txt\r\n");
+        ASSERT_TRUE(w.Start("later"));
+        std::string listWhenIconWent;
+        w.ui.OnIconDelete = [&] { listWhenIconWent = w.os.files.Content(kList); };
+        if (sessionEnd)
+            w.ui.SimulateSessionEnd();
+        else
+            w.form().Command1[1].PerformClick();
+        EXPECT_EQ(listWhenIconWent, "C:\\a.txt\r\nc:\\b.txt\r\n");
+        EXPECT_FALSE(w.TrayIconUp());
+    }
+}
+
+TEST_F(StartupTest, ListThatCannotBeSavedIsReportedAndKept) {
+    struct Case {
+        const char* name;
+        std::function<void(fakes::FakeFileSystem&)> block;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"held open", [](fakes::FakeFileSystem& fs) { fs.Lock(kList); },
+         "another program is using the file"},
+        {"access denied",
+         [](fakes::FakeFileSystem& fs) { fs.FailWrites(kList, platform::kErrorAccessDenied); },
+         "access is denied"},
+        {"disk full",
+         [](fakes::FakeFileSystem& fs) { fs.FailWrites("C:", platform::kErrorDiskFull); },
+         "the disk is full"},
+    };
+    const std::string list = "c:\\b.txt\r\nC:\\a.txt\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // At a session end no message can wait: the failure is the answer to Windows.
+        World atSessionEnd;
+        atSessionEnd.os.files.AddFile(kList, list);
+        ASSERT_TRUE(atSessionEnd.Start("later"));
+        c.block(atSessionEnd.os.files);
+        EXPECT_FALSE(atSessionEnd.ui.SimulateSessionEnd());
+        EXPECT_TRUE(atSessionEnd.ui.Messages().empty());
+        EXPECT_FALSE(atSessionEnd.TrayIconUp());
+        atSessionEnd.os.files.Unlock(kList);
+        EXPECT_EQ(atSessionEnd.os.files.Content(kList), list);
+
+        // At "Exit" the user is told which file and why, once the icon is gone.
+        World w;
+        w.os.files.AddFile(kList, list);
+        ASSERT_TRUE(w.Start(""));
+        c.block(w.os.files);
+        bool iconUpAtMessage = true;
+        w.ui.WhileBoxShown = [&](const std::string&) { iconUpAtMessage = w.TrayIconUp(); };
+        w.ui.ExpectMessage(std::string("The list of files to back up could not be saved to "
+                                       "C:\\Tolvane\\Backup.list: ") +
+                           c.reason + ".\rThe file keeps the list as it was last saved.");
+        w.form().Command1[1].PerformClick();  // "Exit"
+        ASSERT_EQ(w.ui.Messages().size(), 1u);
+        EXPECT_EQ(w.ui.Messages()[0].style, platform::kMbOk | platform::kMbIconExclamation);
+        EXPECT_EQ(w.ui.Messages()[0].title, "Tolvane");
+        EXPECT_FALSE(iconUpAtMessage);
+        EXPECT_TRUE(w.form().Ended());
+        EXPECT_TRUE(w.ui.QuitCalled());
+        w.os.files.Unlock(kList);
+        EXPECT_EQ(w.os.files.Content(kList), list);
+        EXPECT_FALSE(w.os.files.Exists(std::string(kList) + ".tmp"));
+    }
+}
+
+// The start-up lets events run at several points (a click handler's pause, every line
+// of the list, the check marks, message boxes). "Exit" chosen there, or the end of the
+// session, ends the start-up where it is: the window is not made or shown again, no tray
+// icon is left up, and the list file is either as it was or rewritten whole.
+TEST_F(StartupTest, ExitOrSessionEndWhileStartingStopsTheStartUp) {
+    const std::string list = "c:\\c.txt\r\nc:\\b.txt\r\nC:\\a.txt\r\n";
+    const std::string saved = "C:\\a.txt\r\nc:\\b.txt\r\nc:\\c.txt\r\n";
+    const auto prepare = [&](World& w) {
+        w.os.files.AddFile(kList, list);
+        // Both boxes set: their click handlers pause for events.
+        w.Put("Settings", "Close", "1");
+        w.Put("Settings", "Shutdown", "1");
+    };
+    int points = 0;
+    {
+        World w;
+        prepare(w);
+        w.ui.OnDoEvents = [&] { ++points; };
+        ASSERT_TRUE(w.Start(""));
+    }
+    ASSERT_GE(points, 7);  // two click handlers, three lines, two around the check marks
+
+    for (bool sessionEnd : {false, true}) {
+        for (int at = 1; at <= points; ++at) {
+            SCOPED_TRACE((sessionEnd ? "session end at event point " : "Exit at event point ") +
+                         std::to_string(at));
+            World w;
+            prepare(w);
+            int calls = 0;
+            std::size_t logAtEnd = 0;
+            w.ui.OnDoEvents = [&] {
+                if (++calls != at) return;
+                logAtEnd = w.ui.Log().size();
+                if (sessionEnd)
+                    w.ui.SimulateSessionEnd();
+                else
+                    w.form().mnuClose.Click();
+            };
+            EXPECT_FALSE(w.Start(""));
+            EXPECT_TRUE(w.form().Ended());
+            EXPECT_EQ(w.ui.QuitCalled(), !sessionEnd);
+            EXPECT_FALSE(w.TrayIconUp());
+            const std::vector<std::string> after(w.ui.Log().begin() + logAtEnd, w.ui.Log().end());
+            for (const auto& entry : after) {
+                EXPECT_NE(entry, "CreateWindow Form1");
+                EXPECT_NE(entry, "ShowWindow Form1");
+                EXPECT_NE(entry, "ShellNotifyIcon 0");
+            }
+            const std::string content = w.os.files.Content(kList);
+            EXPECT_TRUE(content == list || content == saved) << content;
+            EXPECT_FALSE(w.os.files.Exists(std::string(kList) + ".tmp"));
+        }
+    }
+}
+
+TEST_F(StartupTest, ExitWhileAMessageBoxIsUpStopsTheStartUp) {
+    const char kOffer[] =
+        "It appears that the Registry has changed, do you want Tolvane to restore its last "
+        "settings?";
+    const char kUnreadable[] =
+        "The list of files to back up could not be read from C:\\Tolvane\\Backup.list: another "
+        "program is using the file.\rTolvane leaves the file as it is until it is started again.";
+    for (const char* box : {kOffer, kUnreadable}) {
+        SCOPED_TRACE(box);
+        World w;
+        w.os.files.AddFile(kList, "C:\\a.txt\r\n");
+        if (box == kOffer) {
+            w.os.files.AddFile("C:\\Tolvane\\syc.ini", "[Last]\r\nDay=7\r\nMonth=1\r\n");
+            w.Put("Content", "Checkday", "6");
+        } else {
+            w.os.files.Lock(kList);
+        }
+        // Meanwhile the window is brought up (a second start asks for it) and closed.
+        w.ui.WhileBoxShown = [&](const std::string&) {
+            w.form().Show();
+            w.form().Command1[1].PerformClick();
+        };
+        w.ui.ExpectMessage(box, platform::kIdNo);
+        EXPECT_FALSE(w.Start("later"));
+        EXPECT_TRUE(w.form().Ended());
+        EXPECT_FALSE(w.form().Loaded());
+        EXPECT_FALSE(w.TrayIconUp());
+        EXPECT_EQ(w.ui.Messages().size(), 1u);
+        w.os.files.Unlock(kList);
+        EXPECT_EQ(w.os.files.Content(kList), "C:\\a.txt\r\n");
+    }
 }
 
 }  // namespace

@@ -34,13 +34,9 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     form_.Register(this);
 }
 
-Control::~Control() {
-    form_.Unregister(this);
-}
+Control::~Control() { form_.Unregister(this); }
 
-void Control::Changed(Prop prop) {
-    form_.ControlChanged(*this, prop);
-}
+void Control::Changed(Prop prop) { form_.ControlChanged(*this, prop); }
 
 void Control::Move(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -247,13 +243,46 @@ void CheckList::RowsChanged(Prop prop) {
 }
 
 int CheckList::AddItem(const std::string& text) {
-    if (ListCount() >= kMaxRows) return -1;
     const size_t at = SortedPosition(form().toolkit().locale(), rows_, text,
                                      [](const Row& row) -> const std::string& { return row.text; });
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{text, false});
     listIndex_ = CurrentAfterInsert(listIndex_, static_cast<int>(at));
     RowsChanged(Prop::Items);
     return static_cast<int>(at);
+}
+
+void CheckList::AddItems(std::vector<std::string> texts) {
+    if (texts.empty()) return;
+    platform::Locale& locale = form().toolkit().locale();
+    const auto less = [&](const std::string& a, const std::string& b) {
+        return locale.CompareNoCase(a, b) < 0;
+    };
+    // A list file is written sorted and then grows at its end: only the part after the
+    // sorted run needs sorting. Both steps are stable, so equal texts keep their order.
+    const auto sortedEnd = std::is_sorted_until(texts.begin(), texts.end(), less);
+    if (sortedEnd != texts.end()) {
+        std::stable_sort(sortedEnd, texts.end(), less);
+        std::inplace_merge(texts.begin(), sortedEnd, texts.end(), less);
+    }
+
+    std::vector<Row> merged;
+    merged.reserve(rows_.size() + texts.size());
+    int current = -1;
+    size_t old = 0, added = 0;
+    while (old < rows_.size() || added < texts.size()) {
+        // A row already there stays in front of new ones equal to it.
+        const bool takeOld =
+            added == texts.size() || (old < rows_.size() && !less(texts[added], rows_[old].text));
+        if (takeOld) {
+            if (static_cast<int>(old) == listIndex_) current = static_cast<int>(merged.size());
+            merged.push_back(std::move(rows_[old++]));
+        } else {
+            merged.push_back(Row{std::move(texts[added++]), false});
+        }
+    }
+    rows_ = std::move(merged);
+    listIndex_ = current;
+    RowsChanged(Prop::Items);
 }
 
 void CheckList::RemoveItem(int row) {
@@ -283,13 +312,9 @@ void CheckList::SetListIndex(int row) {
     if (row >= 0 && Click) Click();
 }
 
-void CheckList::UserToggle(int row) {
-    SetChecked(row, !Checked(row));
-}
+void CheckList::UserToggle(int row) { SetChecked(row, !Checked(row)); }
 
-void CheckList::BeginUpdate() {
-    ++updateDepth_;
-}
+void CheckList::BeginUpdate() { ++updateDepth_; }
 
 void CheckList::EndUpdate() {
     if (updateDepth_ == 0) return;
@@ -425,8 +450,6 @@ void Timer::SetInterval(int milliseconds) {
     Changed(Prop::Interval);
 }
 
-bool FileDialog::ShowOpen() {
-    return form().toolkit().ShowOpen(*this);
-}
+bool FileDialog::ShowOpen() { return form().toolkit().ShowOpen(*this); }
 
 }  // namespace ui

@@ -57,7 +57,7 @@ enum class Align { Left, Right, Center };
 
 // What changed, so a binding updates only that.
 enum class Prop {
-    Caption,    // caption or text
+    Caption,  // caption or text
     Geometry,
     Visible,
     Enabled,
@@ -69,7 +69,7 @@ enum class Prop {
     Items,      // list or combo rows changed (count, texts)
     ItemCheck,  // a check mark of a list row
     ListIndex,
-    Interval,   // timer interval or enabled
+    Interval,  // timer interval or enabled
     Focus,
 };
 
@@ -188,7 +188,9 @@ public:
     std::function<void()> Click;
     bool Value() const { return value_; }
     void SetValue(bool value);
-    void PerformClick() { if (Enabled()) SetValue(true); }
+    void PerformClick() {
+        if (Enabled()) SetValue(true);
+    }
 
 private:
     friend class Form;
@@ -250,19 +252,22 @@ private:
     int listIndex_ = -1;
 };
 
-// The sorted list with a check box per row. Rows live here, sorted by binary insertion
-// in the locale's case-insensitive order (the form's comparer); the real control is a
-// virtual view of them. At most kMaxRows rows.
+// The sorted list with a check box per row. Rows live here, sorted in the locale's
+// case-insensitive order (the form's comparer); the real control is a virtual view of
+// them, so the list takes as many rows as there is memory for.
 class CheckList : public Control {
 public:
-    static constexpr int kMaxRows = 32767;
     CheckList(Form& form, std::string name, int index = -1, Control* container = nullptr)
         : Control(form, Kind::CheckList, std::move(name), index, container) {}
     std::function<void(int row)> ItemCheck;  // after a row's mark changed
     std::function<void()> Click;             // the current row was chosen
 
-    // Adds a row at its sorted place (unchecked); the row index, or -1 when full.
+    // Adds a row at its sorted place, after the rows equal to it (unchecked); its index.
     int AddItem(const std::string& text);
+    // Adds many rows at once, unchecked, with the very order that adding them one by one
+    // in the given order would give; sorted once and merged in, so a long list costs
+    // n log n comparisons instead of n moves per row, and the view is told once.
+    void AddItems(std::vector<std::string> texts);
     void RemoveItem(int row);
     void Clear();
     int ListCount() const { return static_cast<int>(rows_.size()); }
@@ -407,9 +412,9 @@ public:
         SetVisible(false);
     }
     std::string DialogTitle;
-    std::string Filter;      // "Text (*.txt)|*.txt|All files (*.*)|*.*"
+    std::string Filter;  // "Text (*.txt)|*.txt|All files (*.*)|*.*"
     std::string InitDir;
-    std::string FileName;    // the chosen file after ShowOpen
+    std::string FileName;  // the chosen file after ShowOpen
     // Shows the dialog; false when the user cancelled.
     bool ShowOpen();
 };

@@ -117,22 +117,70 @@ TEST_F(ToolkitCore, CheckListKeepsCurrentRowAndMarksWhenRowsMove) {
     EXPECT_EQ(form.List1.ListIndex(), -1);
 }
 
-TEST_F(ToolkitCore, CheckListTakes32767SortedRowsQuicklyAndNoMore) {
+TEST_F(ToolkitCore, CheckListHasNoRowLimit) {
     form.Load();
     char name[32];
-    const auto start = std::chrono::steady_clock::now();
-    form.List1.BeginUpdate();
-    for (int i = 0; i < ui::CheckList::kMaxRows; ++i) {
-        std::snprintf(name, sizeof name, "c:\\data\\file%05d.txt", i);
-        ASSERT_EQ(form.List1.AddItem(name), i);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 100000; ++i) {
+        std::snprintf(name, sizeof name, "c:\\data\\file%06d.txt", i);
+        texts.push_back(name);
     }
-    EXPECT_EQ(form.List1.AddItem("c:\\zzz.txt"), -1);
-    EXPECT_EQ(form.List1.AddItem("c:\\aaa.txt"), -1);
-    form.List1.EndUpdate();
+    const auto start = std::chrono::steady_clock::now();
+    form.List1.AddItems(texts);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(form.List1.ListCount(), 32767);
-    EXPECT_EQ(form.List1.List(32766), "c:\\data\\file32766.txt");
+    EXPECT_EQ(form.List1.ListCount(), 100000);
+    EXPECT_EQ(form.List1.List(32767), "c:\\data\\file032767.txt");
+    EXPECT_EQ(form.List1.AddItem("c:\\zzz.txt"), 100000);
+    EXPECT_EQ(form.List1.AddItem("c:\\aaa.txt"), 0);
+    EXPECT_EQ(form.List1.ListCount(), 100002);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+}
+
+// Adding rows at once must give exactly what adding them one by one gives: the same
+// order (equal texts in the order they came, after equal rows already there) and the
+// same current row, whatever order the texts come in.
+TEST_F(ToolkitCore, CheckListAddsManyRowsAsOneByOneWould) {
+    const std::vector<std::string> mixed = {
+        "c:\\b.txt", "C:\\A.txt", "co-op",     "c:\\c.TXT", "c:\\a.txt", "coop",     "C:\\B.TXT",
+        "",          "C:\\A.TXT", "c:\\0.txt", "Co-op",     "",          "c:\\b.txt"};
+    std::vector<std::string> sortedThenAppended = {"a", "b", "b", "c", "d", "B", "a", "e"};
+    std::vector<std::string> reversed(mixed.rbegin(), mixed.rend());
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // rows already in the list
+        int current;                      // the current row among them, or -1
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        {"into an empty list", {}, -1, mixed},
+        {"reversed", {}, -1, reversed},
+        {"sorted, then appended", {}, -1, sortedThenAppended},
+        {"among rows already there", {"C:\\b.TXT", "coop", "x"}, 1, mixed},
+        {"current row at the end", {"a", "c"}, 1, {"b", "A", "c", "C", "d"}},
+        {"nothing added", {"a", "b"}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm oneByOne{toolkit}, atOnce{toolkit};
+        for (TestForm* f : {&oneByOne, &atOnce}) {
+            for (const auto& text : c.before) f->List1.AddItem(text);
+            if (!c.before.empty()) f->List1.SetChecked(0, true);
+            if (c.current >= 0) f->List1.SetListIndex(c.current);
+        }
+        for (const auto& text : c.added) oneByOne.List1.AddItem(text);
+        atOnce.Load();
+        toolkit.ResetUpdateCounts();
+        atOnce.List1.AddItems(c.added);
+        EXPECT_EQ(Rows(atOnce.List1), Rows(oneByOne.List1));
+        EXPECT_EQ(atOnce.List1.ListIndex(), oneByOne.List1.ListIndex());
+        if (c.current >= 0) {
+            EXPECT_EQ(atOnce.List1.List(atOnce.List1.ListIndex()),
+                      c.before[static_cast<size_t>(c.current)]);
+        }
+        for (int row = 0; row < atOnce.List1.ListCount(); ++row)
+            EXPECT_EQ(atOnce.List1.Checked(row), oneByOne.List1.Checked(row)) << row;
+        EXPECT_EQ(toolkit.UpdateCount(atOnce.List1, ui::Prop::Items), c.added.empty() ? 0 : 1);
+    }
 }
 
 TEST_F(ToolkitCore, CheckListBatchTellsTheViewOnceAtTheEnd) {

@@ -35,8 +35,8 @@ public:
     // UiHooks: MessageBox(text, style, title) and DoEvents().
 
     // --- Forms (called by Form) ---
-    virtual void CreateWindowFor(Form& form) = 0;   // makes the real window, hidden
-    virtual void ShowWindowFor(Form& form) = 0;     // shows it, normal state, to the front
+    virtual void CreateWindowFor(Form& form) = 0;  // makes the real window, hidden
+    virtual void ShowWindowFor(Form& form) = 0;    // shows it, normal state, to the front
     virtual void HideWindowFor(Form& form) = 0;
     virtual void DestroyWindowFor(Form& form) = 0;
     virtual void Update(Control& control, Prop prop) = 0;  // keep the real control in step
@@ -87,8 +87,10 @@ public:
     // Brings the main window of an already running instance forward (found by its
     // title); true when one was found.
     virtual bool ActivatePreviousInstance(const std::string& title) = 0;
-    // Called when Windows asks to end the session: the handler saves what must be kept.
-    std::function<void()> OnSessionEnd;
+    // Called when Windows ends the session: the handler saves what must be kept and
+    // answers whether it could. No message can wait then, so a false answer is the
+    // process's exit code 1 instead of 0.
+    std::function<bool()> OnSessionEnd;
 
 private:
     platform::FileSystem& files_;

@@ -120,6 +120,17 @@ TEST_F(SystemContract, ProgramThatCannotStart) {
     EXPECT_EQ(0u, pid);
 }
 
+TEST_F(SystemContract, StartAProgramThroughTheShell) {
+    // The child's command line is its quoted path and its arguments.
+    const std::string command = env->ChildCommand(0, 0);
+    const std::size_t close = command.find('"', 1);
+    ASSERT_NE(close, std::string::npos);
+    const std::string program = command.substr(1, close - 1);
+    EXPECT_EQ(kErrorSuccess, Os().system.ShellExecuteEx(program, command.substr(close + 2), 1));
+    EXPECT_EQ(kErrorFileNotFound, Os().system.ShellExecuteEx(Path("no such program.exe"),
+                                                             "\"" + Path("x y") + "\"", 1));
+}
+
 TEST_F(SystemContract, PrivilegeCalls) {
     System& sys = Os().system;
     sys.SetLastError(0);

@@ -1,7 +1,12 @@
 // End-to-end: the real Tolvane.exe under Wine, started in a program folder the test
 // prepares, its windows and message boxes worked from the outside.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +21,33 @@ namespace {
 constexpr int kWait = 20000;
 const char kTitle[] = "Tolvane";
 
+// A file held open without sharing, as another program (an editor, a backup tool) holds
+// it, until the object goes.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path) {
+        if (_sopen_s(&fd_, path.c_str(), _O_RDWR | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE) !=
+            0)
+            fd_ = -1;
+    }
+    ~HeldFile() { Release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    void Release() {
+        if (fd_ >= 0) _close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 std::string TolvaneExe() {
     if (const char* fromEnv = std::getenv("TOLVANE_EXE")) return fromEnv;
     return driver::ThisProgramFolder() + "\\dist\\Tolvane.exe";
@@ -27,8 +59,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = driver::ThisProgramFolder() + "\\e2e-work\\" + info->name();
         ASSERT_TRUE(driver::MakeFolders(folder_));
-        for (const char* name : {"Backup.list", "Backup.list.tmp", "syc.ini", "Backupkey.reg",
-                                 "Uninstall.txt"})
+        for (const char* name : {"Backup.list", "Backup.list.tmp", "Backup.list.tmp2", "syc.ini",
+                                 "Backupkey.reg", "Uninstall.txt"})
             driver::RemoveFile(File(name));
         ASSERT_TRUE(driver::CopyFileTo(TolvaneExe(), File("Tolvane.exe")))
             << "no program at " << TolvaneExe();
@@ -46,7 +78,8 @@ protected:
     std::string File(const std::string& name) const { return folder_ + "\\" + name; }
 
     driver::Program& Start(const std::string& arguments) {
-        programs_.push_back(std::make_unique<driver::Program>(File("Tolvane.exe"), arguments, folder_));
+        programs_.push_back(
+            std::make_unique<driver::Program>(File("Tolvane.exe"), arguments, folder_));
         EXPECT_TRUE(programs_.back()->Started());
         return *programs_.back();
     }
@@ -80,7 +113,10 @@ TEST_F(TolvaneE2E, EmptyCommandLineShowsTheWindowWithItsTexts) {
     // First start: the uninstall note is written.
     auto note = driver::ReadFileBytes(File("Uninstall.txt"));
     ASSERT_TRUE(note.has_value());
-    EXPECT_EQ(note->rfind("To uninstall this software you will need to delete the entry Tolvane at the \r\n", 0), 0u);
+    EXPECT_EQ(
+        note->rfind(
+            "To uninstall this software you will need to delete the entry Tolvane at the \r\n", 0),
+        0u);
     ExitThroughButton(program, main);
     // The placeholder list leaves no list file behind.
     EXPECT_FALSE(driver::ReadFileBytes(File("Backup.list")).has_value());
@@ -114,8 +150,8 @@ TEST_F(TolvaneE2E, QuickExitWhenTodaysBackupIsDoneAndCloseIsChosen) {
 }
 
 TEST_F(TolvaneE2E, CloseBoxHidesAndExitRewritesTheListSorted) {
-    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"),
-                                       "c:\\b.txt\r\n\r\nC:\\a.txt\r\nc:\\C.txt\r\n"));
+    ASSERT_TRUE(
+        driver::WriteFileBytes(File("Backup.list"), "c:\\b.txt\r\n\r\nC:\\a.txt\r\nc:\\C.txt\r\n"));
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
@@ -145,10 +181,109 @@ TEST_F(TolvaneE2E, EndingTheSessionIsNeverRefusedAndSavesTheList) {
     ASSERT_NE(main, 0u);
     driver::Sleep(300);
     EXPECT_TRUE(driver::QueryEndSession(main));
+    const auto start = std::chrono::steady_clock::now();
     driver::EndSession(main);
-    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "the program kept the session from ending";
+    // Windows does not wait long for a program at a session end: the list comes first.
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::ReadFileBytes(File("Backup.list")).value_or("") ==
+                   "C:\\a.txt\r\nc:\\b.txt\r\n";
+        },
+        1000))
+        << "the list was not saved within a second";
+    const auto code = program.WaitForExit(kWait);
+    ASSERT_TRUE(code.has_value()) << "the program kept the session from ending";
+    EXPECT_EQ(*code, 0u);
+    std::printf("[ MEASURE  ] session end to the end of the program: %.0f ms\n",
+                MillisecondsSince(start));
     EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or("<missing>"),
               "C:\\a.txt\r\nc:\\b.txt\r\n");
+}
+
+TEST_F(TolvaneE2E, ListThatCannotBeSavedAtTheSessionEndIsKeptAndTheEndIsNoSuccess) {
+    const std::string list = "c:\\b.txt\r\nC:\\a.txt\r\n";
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), list));
+    auto& program = Start("later");
+    driver::Window main = MainWindow(program, false);
+    ASSERT_NE(main, 0u);
+    driver::Sleep(300);
+    HeldFile held(File("Backup.list"));
+    ASSERT_TRUE(held.Held());
+    driver::EndSession(main);
+    const auto code = program.WaitForExit(kWait);
+    ASSERT_TRUE(code.has_value()) << "the program kept the session from ending";
+    EXPECT_EQ(*code, 1u);
+    held.Release();
+    EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or("<missing>"), list);
+}
+
+TEST_F(TolvaneE2E, ExitSavesTheListAtOncePastALeftoverTemporaryFile) {
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), "c:\\b.txt\r\nC:\\a.txt\r\n"));
+    // Left by a rewrite that was cut short, and held open by another program.
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list.tmp"), "C:\\half"));
+    HeldFile leftover(File("Backup.list.tmp"));
+    ASSERT_TRUE(leftover.Held());
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    const auto start = std::chrono::steady_clock::now();
+    driver::Command(main, ui::ControlId("Command1", 1));  // "Exit"
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::ReadFileBytes(File("Backup.list")).value_or("") ==
+                   "C:\\a.txt\r\nc:\\b.txt\r\n";
+        },
+        1000))
+        << "the list was not saved within a second of Exit";
+    std::printf("[ MEASURE  ] Exit to the saved list: %.0f ms\n", MillisecondsSince(start));
+    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
+    std::printf("[ MEASURE  ] Exit to the end of the program: %.0f ms\n", MillisecondsSince(start));
+    EXPECT_FALSE(driver::ReadFileBytes(File("Backup.list.tmp2")).has_value());
+}
+
+TEST_F(TolvaneE2E, ListThatCannotBeReadIsReportedAndLeftAsItIs) {
+    const std::string list = "c:\\b.txt\r\nC:\\a.txt\r\n";
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), list));
+    HeldFile held(File("Backup.list"));
+    ASSERT_TRUE(held.Held());
+    auto& program = Start("");
+    auto box = driver::WaitForMessageBox(program, kWait);
+    ASSERT_TRUE(box.has_value()) << "nothing was said of the list that could not be read";
+    EXPECT_EQ(box->title, "Tolvane");
+    EXPECT_EQ(box->text, "The list of files to back up could not be read from " +
+                             File("Backup.list") +
+                             ": another program is using the file.\rTolvane leaves the file as it "
+                             "is until it is started again.");
+    driver::Answer(*box, 1);
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    EXPECT_EQ(driver::ListRowCount(driver::FindControl(main, ui::ControlId("List1"))), 1);
+    held.Release();
+    ExitThroughButton(program, main);
+    EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or("<missing>"), list);
+}
+
+TEST_F(TolvaneE2E, ListThatCannotBeSavedAtExitIsReported) {
+    const std::string list = "c:\\b.txt\r\nC:\\a.txt\r\n";
+    ASSERT_TRUE(driver::WriteFileBytes(File("Backup.list"), list));
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    HeldFile held(File("Backup.list"));
+    ASSERT_TRUE(held.Held());
+    driver::Command(main, ui::ControlId("Command1", 1));  // "Exit"
+    auto box = driver::WaitForMessageBox(program, kWait);
+    ASSERT_TRUE(box.has_value()) << "nothing was said of the list that could not be saved";
+    EXPECT_EQ(box->title, "Tolvane");
+    // Wine refuses to move a file over one another program holds open as access denied,
+    // not as a sharing violation (the fake file system says the latter).
+    EXPECT_EQ(box->text, "The list of files to back up could not be saved to " +
+                             File("Backup.list") +
+                             ": access is denied.\rThe file keeps the list as it was last saved.");
+    driver::Answer(*box, 1);
+    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "the program did not end";
+    held.Release();
+    EXPECT_EQ(driver::ReadFileBytes(File("Backup.list")).value_or("<missing>"), list);
 }
 
 TEST_F(TolvaneE2E, EmptyListFileIsLeftUntouchedAtExit) {
@@ -264,7 +399,8 @@ TEST_F(RegistryRestoreE2E, AcceptingImportsTheProgramsOwnExportThroughTheRegistr
                driver::GetSetting("Settings", "Hours") == "6" &&
                driver::GetSetting("Folders", "1") == "D:\\Projects";
     };
-    EXPECT_TRUE(driver::WaitUntil(imported, kWait)) << "the registry editor did not import the export";
+    EXPECT_TRUE(driver::WaitUntil(imported, kWait))
+        << "the registry editor did not import the export";
     EXPECT_EQ(driver::GetSetting("Content", "Checkday"), "7");
     EXPECT_EQ(driver::GetSetting("Settings", "Hours"), "6");
     EXPECT_EQ(driver::GetSetting("Settings", "Time"), "8:30");

@@ -210,7 +210,8 @@ bool FakeSystem::WritePrivateProfileString(const std::string& section, const std
 
 // --- Processes ---
 
-void FakeSystem::RegisterProgram(const std::string& commandLine, const ProgramBehaviour& behaviour) {
+void FakeSystem::RegisterProgram(const std::string& commandLine,
+                                 const ProgramBehaviour& behaviour) {
     programs_[Lower(Trim(commandLine))] = behaviour;
 }
 
@@ -229,6 +230,27 @@ long FakeSystem::StartProcess(const std::string& commandLine, int showStyle,
     *processId = id;
     if (it->second.onStart) it->second.onStart();
     return platform::kErrorSuccess;
+}
+
+long FakeSystem::ShellExecuteEx(const std::string& file, const std::string& parameters,
+                                int showStyle) {
+    if (const long error = shellError_) {
+        shellError_ = 0;
+        lastError_ = static_cast<std::uint32_t>(error);
+        return error;
+    }
+    const std::string tail = parameters.empty() ? std::string() : " " + parameters;
+    for (const std::string& commandLine : {"\"" + file + "\"" + tail, file + tail}) {
+        auto it = programs_.find(Lower(Trim(commandLine)));
+        if (it == programs_.end()) continue;
+        shellStarted_.push_back({file, parameters, showStyle});
+        processes_[nextProcessId_] = Process{clock_.TickCount(), it->second};
+        nextProcessId_ += 4;
+        if (it->second.onStart) it->second.onStart();
+        return platform::kErrorSuccess;
+    }
+    lastError_ = platform::kErrorFileNotFound;
+    return platform::kErrorFileNotFound;
 }
 
 bool FakeSystem::ProcessOpenable(std::uint32_t processId) const {

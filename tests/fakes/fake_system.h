@@ -49,6 +49,9 @@ public:
     // ERROR_NOT_ALL_ASSIGNED and ExitWindowsEx on the NT family then fails.
     void SetPrivilegeHeld(bool held) { privilegeHeld_ = held; }
     void SetOtherInstanceRunning(bool running) { otherInstance_ = running; }
+    // The next start through the shell fails with `error` (1223: the user declined the
+    // elevation) whatever the program.
+    void FailNextShellStart(long error) { shellError_ = error; }
 
     // --- Inspection ---
     // The privilege, session and exit calls in order, e.g. "SetLastError(0)",
@@ -62,6 +65,12 @@ public:
         int showStyle;
     };
     const std::vector<Start>& Started() const { return started_; }
+    // Starts through the shell: the program as the shell was given it, its parameters.
+    struct ShellStart {
+        std::string file, parameters;
+        int showStyle;
+    };
+    const std::vector<ShellStart>& ShellStarted() const { return shellStarted_; }
     std::uint64_t SleptMs() const { return sleptMs_; }
     // Process and token handles opened and not yet closed.
     int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
@@ -80,6 +89,10 @@ public:
                                    const std::string& value, const std::string& file) override;
     long StartProcess(const std::string& commandLine, int showStyle,
                       std::uint32_t* processId) override;
+    // Starts a registered program whose command line is the file (in quotes or not) and
+    // the parameters, as the shell puts them together.
+    long ShellExecuteEx(const std::string& file, const std::string& parameters,
+                        int showStyle) override;
     platform::Handle OpenProcess(std::uint32_t access, std::uint32_t processId) override;
     bool GetExitCodeProcess(platform::Handle process, std::uint32_t* exitCode) override;
     bool CloseHandle(platform::Handle handle) override;
@@ -124,6 +137,8 @@ private:
     std::map<platform::Handle, OpenHandle> handles_;
     std::vector<std::string> log_;
     std::vector<Start> started_;
+    std::vector<ShellStart> shellStarted_;
+    long shellError_ = 0;
     std::set<std::string> claimed_;
     std::set<std::uint64_t> enabledPrivileges_;
     std::uint32_t nextProcessId_ = 1000;

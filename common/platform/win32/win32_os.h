@@ -77,6 +77,8 @@ public:
                                    const std::string& value, const std::string& file) override;
     long StartProcess(const std::string& commandLine, int showStyle,
                       std::uint32_t* processId) override;
+    long ShellExecuteEx(const std::string& file, const std::string& parameters,
+                        int showStyle) override;
     Handle OpenProcess(std::uint32_t access, std::uint32_t processId) override;
     bool GetExitCodeProcess(Handle process, std::uint32_t* exitCode) override;
     bool CloseHandle(Handle handle) override;

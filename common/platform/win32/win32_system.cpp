@@ -94,6 +94,19 @@ long Win32System::StartProcess(const std::string& commandLine, int showStyle,
     return ERROR_SUCCESS;
 }
 
+long Win32System::ShellExecuteEx(const std::string& file, const std::string& parameters,
+                                 int showStyle) {
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    // No error box of the shell's own: the caller tells the user in its words.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    info.nShow = showStyle;
+    ::SetLastError(0);
+    return ::ShellExecuteExA(&info) ? ERROR_SUCCESS : LastErrorOr();
+}
+
 Handle Win32System::OpenProcess(std::uint32_t access, std::uint32_t processId) {
     return FromHandle(::OpenProcess(access, FALSE, processId));
 }

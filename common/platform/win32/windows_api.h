@@ -15,6 +15,7 @@
 // clang-format off
 #include <windows.h>
 #include <oleauto.h>  // after windows.h, which it needs
+#include <shellapi.h>
 // clang-format on
 
 // The boundary's methods carry the Win32 names; the A/W macros would rename them.
@@ -36,3 +37,4 @@
 #undef WritePrivateProfileString
 #undef LookupPrivilegeValue
 #undef MessageBox
+#undef ShellExecuteEx

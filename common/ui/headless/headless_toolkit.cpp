@@ -1,8 +1,8 @@
 #include "ui/headless/headless_toolkit.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ui::headless {
 
@@ -11,11 +11,15 @@ namespace {
 // What a box answers when the user presses its first button.
 int FirstButton(unsigned style) {
     switch (style & 0xF) {
-        case platform::kMbAbortRetryIgnore: return platform::kIdAbort;
+        case platform::kMbAbortRetryIgnore:
+            return platform::kIdAbort;
         case platform::kMbYesNoCancel:
-        case platform::kMbYesNo: return platform::kIdYes;
-        case platform::kMbRetryCancel: return platform::kIdRetry;
-        default: return platform::kIdOk;
+        case platform::kMbYesNo:
+            return platform::kIdYes;
+        case platform::kMbRetryCancel:
+            return platform::kIdRetry;
+        default:
+            return platform::kIdOk;
     }
 }
 
@@ -123,9 +127,7 @@ void HeadlessToolkit::Update(Control& control, Prop prop) {
         timerElapsed_[static_cast<const Timer*>(&control)] = 0;  // starts afresh
 }
 
-void HeadlessToolkit::UpdateForm(Form& form) {
-    log_.push_back("UpdateForm " + form.Name());
-}
+void HeadlessToolkit::UpdateForm(Form& form) { log_.push_back("UpdateForm " + form.Name()); }
 
 int HeadlessToolkit::UpdateCount(const Control& control, Prop prop) const {
     auto it = updates_.find({&control, prop});
@@ -341,9 +343,9 @@ bool HeadlessToolkit::ActivatePreviousInstance(const std::string& title) {
     return previousInstanceAnswer;
 }
 
-void HeadlessToolkit::SimulateSessionEnd() {
+bool HeadlessToolkit::SimulateSessionEnd() {
     log_.push_back("SessionEnd");
-    if (OnSessionEnd) OnSessionEnd();
+    return OnSessionEnd ? OnSessionEnd() : true;
 }
 
 }  // namespace ui::headless

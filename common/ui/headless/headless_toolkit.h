@@ -137,7 +137,8 @@ public:
     int RunCalls() const { return runCalls_; }
     bool QuitCalled() const { return quitCode_.has_value(); }
     int QuitCode() const { return quitCode_.value_or(0); }
-    void SimulateSessionEnd();
+    // Windows ends the session: OnSessionEnd runs; its answer (true without a handler).
+    bool SimulateSessionEnd();
 
     // Every service call, in order, e.g. "ShellNotifyIcon 0", "SetWindowProc",
     // "RestoreWindowProc", "PopupMenu MnuPopUp", "MessageBox <text>": for tests of order.

@@ -96,8 +96,11 @@ TEST_F(HeadlessToolkitTest, RunReturnsTheCodeOfTheFirstQuit) {
     EXPECT_EQ(toolkit.Run(), 3);
     EXPECT_EQ(toolkit.RunCalls(), 1);
     bool ended = false;
-    toolkit.OnSessionEnd = [&] { ended = true; };
-    toolkit.SimulateSessionEnd();
+    toolkit.OnSessionEnd = [&] {
+        ended = true;
+        return false;
+    };
+    EXPECT_FALSE(toolkit.SimulateSessionEnd());
     EXPECT_TRUE(ended);
 }
 

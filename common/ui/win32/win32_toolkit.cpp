@@ -79,11 +79,11 @@ void ToolkitState::EndSession() {
     // questions or try to shut Windows down itself.
     if (sessionEnded) return;
     sessionEnded = true;
-    if (toolkit->OnSessionEnd) toolkit->OnSessionEnd();
+    const unsigned exitCode = toolkit->OnSessionEnd && !toolkit->OnSessionEnd() ? 1 : 0;
     if (toolkit->EndSessionExit)
-        toolkit->EndSessionExit();
+        toolkit->EndSessionExit(exitCode);
     else
-        ExitProcess(0);
+        ExitProcess(exitCode);
 }
 
 bool ToolkitState::DialogMessage(MSG& msg) {
@@ -306,8 +306,9 @@ bool Win32Toolkit::TaskBarExists() {
 }
 
 void Win32Toolkit::SetWindowTopMost(platform::Handle window, bool topMost) {
+    // Activating too: the notices that stay on top must also come to the front.
     SetWindowPos(H(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                 SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // --- Life ---

@@ -37,9 +37,9 @@ public:
     // When set, answers message boxes instead of showing them.
     std::function<int(const std::string& text, unsigned style, const std::string& title)>
         MessageBoxHook;
-    // What ends the process once OnSessionEnd has run at the end of the Windows session;
-    // empty: ExitProcess(0).
-    std::function<void()> EndSessionExit;
+    // What ends the process, with its exit code, once OnSessionEnd has run at the end of
+    // the Windows session; empty: ExitProcess.
+    std::function<void(unsigned exitCode)> EndSessionExit;
 
     // UiHooks
     int MessageBox(const std::string& text, unsigned style, const std::string& title) override;

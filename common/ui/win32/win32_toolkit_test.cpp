@@ -173,7 +173,7 @@ protected:
             boxes.push_back(text);
             return platform::kIdOk;
         };
-        toolkit.EndSessionExit = [this] { ++exits; };
+        toolkit.EndSessionExit = [this](unsigned code) { exitCodes.push_back(code); };
     }
 
     HWND Form() const { return reinterpret_cast<HWND>(form.Handle()); }
@@ -201,7 +201,7 @@ protected:
     Win32Toolkit toolkit{files, order};
     AllControlsForm form{toolkit};
     std::vector<std::string> boxes;
-    int exits = 0;
+    std::vector<unsigned> exitCodes;  // of the session ends
 };
 
 TEST_F(Win32ToolkitTest, LoadMakesTheFormWindowWithItsDesignedLook) {
@@ -459,34 +459,44 @@ TEST_F(Win32ToolkitTest, EnterInATextBoxPressesTheDefaultButton) {
 TEST_F(Win32ToolkitTest, CheckListIsAVirtualViewOfThousandsOfSortedRows) {
     form.Show();
     HWND list = Window(form.List1);
-    const int rows = ui::CheckList::kMaxRows;
-    // As the list file comes (sorted), and the worst order for the sorted insert.
-    for (bool reversed : {false, true}) {
+    // Row by row with events after each, as a list grows in sorted order; and a long
+    // list in the worst order, all at once, as the list file is loaded.
+    for (bool atOnce : {false, true}) {
+        const int rows = atOnce ? 100000 : 40000;
         form.List1.Clear();
+        std::vector<std::string> lines;
         char line[64];
-        const auto start = std::chrono::steady_clock::now();
         for (int k = 0; k < rows; ++k) {
-            const int i = reversed ? rows - 1 - k : k;
+            const int i = atOnce ? rows - 1 - k : k;
             std::snprintf(line, sizeof line, "C:\\Data\\Folder%03d\\File%05d.txt", i / 100, i);
-            form.List1.AddItem(line);
-            toolkit.DoEvents();
+            lines.push_back(line);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (atOnce) {
+            form.List1.AddItems(lines);
+        } else {
+            for (const auto& text : lines) {
+                form.List1.AddItem(text);
+                toolkit.DoEvents();
+            }
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf(
-            "[ MEASURE  ] %d rows (%s) into a shown check list, DoEvents after each: %.2f s\n",
-            rows, reversed ? "reversed" : "sorted", seconds);
-        RecordProperty(reversed ? "FillSecondsReversed" : "FillSecondsSorted",
+        std::printf("[ MEASURE  ] %d rows (%s) into a shown check list: %.2f s\n", rows,
+                    atOnce ? "reversed, at once" : "sorted, DoEvents after each", seconds);
+        RecordProperty(atOnce ? "FillSecondsAtOnce" : "FillSecondsOneByOne",
                        std::to_string(seconds));
 
-        SCOPED_TRACE(reversed ? "reversed" : "sorted");
+        SCOPED_TRACE(atOnce ? "at once" : "one by one");
         EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), rows);
         EXPECT_EQ(RowText(list, 0), "C:\\Data\\Folder000\\File00000.txt");
-        EXPECT_EQ(RowText(list, 12345), "C:\\Data\\Folder123\\File12345.txt");
-        EXPECT_EQ(RowText(list, rows - 1), "C:\\Data\\Folder327\\File32766.txt");
+        EXPECT_EQ(RowText(list, 32767), "C:\\Data\\Folder327\\File32767.txt");
+        EXPECT_EQ(RowText(list, rows - 1), lines[atOnce ? 0 : lines.size() - 1]);
     }
+    const int rows = 100000;
     EXPECT_TRUE(GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA);
-    EXPECT_EQ(form.List1.AddItem("one too many"), -1);
+    EXPECT_EQ(form.List1.AddItem("C:\\Data\\zzz.txt"), rows);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), rows + 1);
 
     // One column as wide as the list, so no row is cut short by a narrow column.
     RECT client{};
@@ -644,7 +654,10 @@ TEST_F(Win32ToolkitTest, AButtonMayUnloadItsOwnForm) {
 
 TEST_F(Win32ToolkitTest, TheEndOfTheSessionIsNeverRefusedAndSavesOnce) {
     int saves = 0;
-    toolkit.OnSessionEnd = [&] { ++saves; };
+    toolkit.OnSessionEnd = [&] {
+        ++saves;
+        return false;  // what had to be kept could not be
+    };
     form.OnUnload = [](ui::UnloadMode, bool& cancel) { cancel = true; };
     form.Show();
     HWND hwnd = Form();
@@ -653,7 +666,7 @@ TEST_F(Win32ToolkitTest, TheEndOfTheSessionIsNeverRefusedAndSavesOnce) {
     EXPECT_EQ(saves, 0);
     SendMessageA(hwnd, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(exitCodes, std::vector<unsigned>{1});
     // Every top-level window hears it; the program is told once.
     SendMessageA(hwnd, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(saves, 1);
@@ -717,8 +730,18 @@ TEST_F(Win32ToolkitTest, WindowServices) {
     SendMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
     EXPECT_EQ(taskbars, 1);
 
+    // The notices put in the topmost layer must come to the front, also from behind a
+    // window that has the foreground.
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    toolkit.DoEvents();
+    ASSERT_EQ(GetForegroundWindow(), other);
     toolkit.SetWindowTopMost(form.Handle(), true);
     EXPECT_TRUE(GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetForegroundWindow(), hwnd);
+    DestroyWindow(other);
     toolkit.SetWindowTopMost(form.Handle(), false);
     EXPECT_FALSE(GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
