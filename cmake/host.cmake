@@ -14,5 +14,5 @@ file(GLOB_RECURSE HOST_TEST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/contract/host/*.cpp)
 list(FILTER HOST_TEST_SOURCES EXCLUDE REGEX "/win32/")
 add_executable(host_tests ${HOST_TEST_SOURCES})
-target_link_libraries(host_tests PRIVATE tolvane_backup tolvane_testkit GTest::gtest_main Threads::Threads)
+target_link_libraries(host_tests PRIVATE tolvane_backup tolvane_shutdown tolvane_testkit GTest::gtest_main Threads::Threads)
 add_test(NAME host_tests COMMAND host_tests)

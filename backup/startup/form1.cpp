@@ -2,6 +2,8 @@
 
 #include "backup/engine/backup_list.h"
 #include "backup/listmgmt/put_check.h"
+#include "backup/report/help.h"
+#include "backup/report/report.h"
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
 #include "platform/uihooks.h"
@@ -70,7 +72,8 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       app_(app),
       form2_(form2),
       form4_(form4),
-      trayIcon_(app.toolkit) {
+      trayIcon_(app.toolkit),
+      form8_(app.toolkit, app.services, app.programFolder) {
     Width = 9825;
     Height = 6420;
     Border = ui::BorderStyle::FixedSingle;
@@ -244,6 +247,8 @@ void Form1::Wire() {
         Command4[static_cast<size_t>(i)].Click = [this, i] { Command4Click(i); };
     }
 
+    Command7.Click = [this] { Command7Click(); };
+    mnureport.Click = [this] { Command4Click(2); };
     mnuShow.Click = [this] { Show(); };
     mnuClose.Click = [this] { ExitProgram(); };
     mnuAbout.Click = [this] { form4_.Show(); };
@@ -294,6 +299,7 @@ void Form1::ExitProgram() {
 
 void Form1::EndProgram() {
     ended_ = true;
+    form8_.Unload();
     form4_.Unload();
     form2_.Unload();
     app_.toolkit.Quit(0);
@@ -439,6 +445,21 @@ void Form1::Command1Click(int index) {
 
 void Form1::Command4Click(int index) {
     if (index == 0) Hide();
+    if (index == 1) ShowHelp(app_.services, app_.settings, app_.programFolder);
+    if (index == 2) ShowReport();
 }
+
+void Form1::ShowReport() {
+    const ReportInputs inputs{ListIsEmpty(), form2_.List1.ListCount(),
+                              ActiveOption,  Text1.Text(),
+                              Text3.Text(),  Combo1.Text(),
+                              NextRunTime};
+    if (tolvane::ShowReport(app_.toolkit, app_.settings, app_.os.locale, app_.os.clock, inputs)) {
+        form2_.Show();
+        Hide();
+    }
+}
+
+void Form1::Command7Click() { form8_.Open(Text3.Text(), Combo1.Text()); }
 
 }  // namespace tolvane

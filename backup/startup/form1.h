@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "backup/report/form8.h"
 #include "backup/startup/app_context.h"
 #include "platform/types.h"
 #include "tray/tray_icon.h"
@@ -99,6 +100,7 @@ public:
     AppContext& app() const { return app_; }
     Form2& form2() const { return form2_; }
     Form4& form4() const { return form4_; }
+    Form8& form8() { return form8_; }
 
 private:
     void Layout();
@@ -114,6 +116,8 @@ private:
     void Check7Click();
     void Command1Click(int index);
     void Command4Click(int index);
+    void Command7Click();
+    void ShowReport();
     void SetFieldEnabled(ui::Control& field, bool enabled);
     // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save.
     void SaveList();
@@ -123,6 +127,7 @@ private:
     Form2& form2_;
     Form4& form4_;
     tray::TrayIcon trayIcon_;
+    Form8 form8_;
     bool trayUp_ = false;      // the icon is in the notification area
     bool listLoaded_ = false;  // the start-up filled List1 (rows or placeholder)
     bool listSaved_ = false;   // the exit or the session end has written it
