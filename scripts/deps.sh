@@ -16,6 +16,7 @@ have xvfb-run || need+=(xvfb)
 have xauth || need+=(xauth)
 have xwininfo || need+=(x11-utils)
 have convert || need+=(imagemagick)
+have chromium || need+=(chromium)  # the help page is checked in a real browser
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
