@@ -16,25 +16,25 @@ Form8::Form8(ui::Toolkit& toolkit, winservices::Services& services, std::string 
       programFolder_(std::move(programFolder)) {
     Caption = "Network Shutdown";
     Width = 5910;
-    Height = 2940;
+    Height = 2640;
     Border = ui::BorderStyle::FixedDialog;
     ControlBox = false;
     ShowInTaskbar = false;
     CenterOnScreen = true;
 
-    // Client area about 5820 x 2520 twips.
+    // Client area about 5820 x 2220 twips.
     Label1.SetAlignment(ui::Align::Center);
     Label1.Move(120, 150, 5580, 255);
     Text1.Move(1890, 510, 855, 315);
     Text1.SetColors(ui::kSysWindowText, ui::kSysWindow);
     Combo1.Move(2820, 510, 855, 315);
     Combo1.SetColors(ui::kSysWindowText, ui::kSysWindow);
-    Label2.Move(120, 960, 5580, 1020);
+    Label2.Move(120, 960, 5580, 780);
     Command1[0].SetCaption("Cancel");
-    Command1[0].Move(1410, 2055, 1215, 375);
+    Command1[0].Move(1410, 1770, 1215, 375);
     Command1[1].SetCaption("Create");
     Command1[1].Default = true;
-    Command1[1].Move(3195, 2055, 1215, 375);
+    Command1[1].Move(3195, 1770, 1215, 375);
     for (int i = 0; i < 2; ++i)
         Command1[static_cast<size_t>(i)].Click = [this, i] { Command1Click(i); };
 }
