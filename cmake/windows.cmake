@@ -17,6 +17,15 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/backup/main_win32.cpp)
   set_target_properties(Tolvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
 endif()
 
+if(EXISTS ${CMAKE_SOURCE_DIR}/shutdown/main_win32.cpp)
+  add_executable(Shutdown WIN32 shutdown/main_win32.cpp shutdown/resources/shutdown.rc)
+  target_link_libraries(Shutdown PRIVATE tolvane_shutdown tolvane_win32)
+  set_target_properties(Shutdown PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
+endif()
+
+# The help page goes into the program folder beside the programs.
+configure_file(${CMAKE_SOURCE_DIR}/backup/report/Tolvane.htm ${DIST_DIR}/Tolvane.htm COPYONLY)
+
 # GoogleTest built from Debian's sources with MinGW-w64.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -51,14 +60,21 @@ if(WIN32_TEST_SOURCES)
   target_link_libraries(win32_tests PRIVATE tolvane_win32 tolvane_testkit gtest_main)
 endif()
 
+# The end-to-end tests' witness of a session end: a program with a window, beside
+# e2e_tests.exe, that notes in a file when Windows ends the session.
+add_executable(session_witness WIN32 tests/e2e/witness/session_witness.cpp)
+target_link_libraries(session_witness PRIVATE tolvane_win32)
+
 # End-to-end tests: a driver that starts the real programs and works their windows.
 file(GLOB E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 if(E2E_SOURCES)
   add_executable(e2e_tests ${E2E_SOURCES})
   target_link_libraries(e2e_tests PRIVATE tolvane_backup tolvane_win32 gtest_main)
-  if(TARGET Tolvane)
-    add_dependencies(e2e_tests Tolvane)
-  endif()
+  foreach(program Tolvane Shutdown session_witness)
+    if(TARGET ${program})
+      add_dependencies(e2e_tests ${program})
+    endif()
+  endforeach()
 endif()
 
 # The start-up benchmark (scripts/bench-startup.sh); not part of the tests.

@@ -21,6 +21,7 @@ case "$(import -version 2>/dev/null || true)" in
   *ImageMagick*) ;;
   *) need+=(imagemagick) ;;
 esac
+have chromium || need+=(chromium)  # the help page is checked in a real browser
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive

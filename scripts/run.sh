@@ -27,7 +27,7 @@ echo "Building dist/ ..."
 if ! { cmake -S "$root" -B "$root/build/windows" -G Ninja \
          -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DDIST_DIR="$root/dist" \
          >"$root/build/logs/run-configure.log" 2>&1 &&
-       cmake --build "$root/build/windows" --target Tolvane -j2 >"$root/build/logs/run-build.log" 2>&1; }; then
+       cmake --build "$root/build/windows" --target Tolvane Shutdown -j2 >"$root/build/logs/run-build.log" 2>&1; }; then
   echo "Build failed; see build/logs/run-build.log"; tail -n 30 "$root/build/logs/run-build.log"; exit 1
 fi
 [ -f "$root/dist/Tolvane.htm" ] || true

@@ -41,7 +41,10 @@ run_gtest() {  # label, command...
   fi
 }
 
-build host && run_gtest host "$root/build/host/host_tests"
+if build host; then
+  run_gtest host "$root/build/host/host_tests"
+  run_gtest help-page "$root/build/host/help_page_tests"
+fi
 
 if build windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DDIST_DIR="$root/build/windows/dist"; then
   "$root/scripts/wine-tests.sh" "$logdir" >"$logdir/wine-summary.txt" 2>&1

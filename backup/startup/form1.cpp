@@ -3,6 +3,8 @@
 #include "backup/engine/backup_list.h"
 #include "backup/engine/update_now.h"
 #include "backup/listmgmt/put_check.h"
+#include "backup/report/help.h"
+#include "backup/report/report.h"
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
 #include "backup/startup/reason_text.h"
@@ -75,7 +77,8 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       exclusions_(app.settings),
       engine_(app, *this, exclusions_, Failed),
       rowHandlers_(*this, exclusions_, app.os.files, app.programFolder),
-      trayIcon_(app.toolkit) {
+      trayIcon_(app.toolkit),
+      form8_(app.toolkit, app.services, app.programFolder) {
     Width = 9825;
     Height = 6420;
     Border = ui::BorderStyle::FixedSingle;
@@ -256,6 +259,8 @@ void Form1::Wire() {
     form2_.ShowMainWindow = [this] { Show(); };
 
     mnuupdate.Click = [this] { MnuUpdateClick(); };
+    Command7.Click = [this] { Command7Click(); };
+    mnureport.Click = [this] { Command4Click(2); };
     mnuShow.Click = [this] { Show(); };
     mnuClose.Click = [this] { ExitProgram(); };
     mnuAbout.Click = [this] { form4_.Show(); };
@@ -315,6 +320,7 @@ void Form1::ExitProgram() {
 
 void Form1::EndProgram() {
     ended_ = true;
+    form8_.Unload();
     form4_.Unload();
     form2_.Unload();
     app_.toolkit.Quit(0);
@@ -516,6 +522,21 @@ void Form1::ScheduleAfterUpdateNow() {
 
 void Form1::Command4Click(int index) {
     if (index == 0) Hide();
+    if (index == 1) ShowHelp(app_.services, app_.settings, app_.programFolder);
+    if (index == 2) ShowReport();
 }
+
+void Form1::ShowReport() {
+    const ReportInputs inputs{ListIsEmpty(), form2_.List1.ListCount(),
+                              ActiveOption,  Text1.Text(),
+                              Text3.Text(),  Combo1.Text(),
+                              NextRunTime};
+    if (tolvane::ShowReport(app_.toolkit, app_.settings, app_.os.locale, app_.os.clock, inputs)) {
+        form2_.Show();
+        Hide();
+    }
+}
+
+void Form1::Command7Click() { form8_.Open(Text3.Text(), Combo1.Text()); }
 
 }  // namespace tolvane

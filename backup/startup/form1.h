@@ -11,6 +11,7 @@
 #include "backup/engine/list_view.h"
 #include "backup/listmgmt/exclusions.h"
 #include "backup/listmgmt/row_status.h"
+#include "backup/report/form8.h"
 #include "backup/startup/app_context.h"
 #include "platform/types.h"
 #include "tray/tray_icon.h"
@@ -116,6 +117,7 @@ public:
     AppContext& app() const { return app_; }
     Form2& form2() const { return form2_; }
     Form4& form4() const { return form4_; }
+    Form8& form8() { return form8_; }
 
 private:
     void Layout();
@@ -159,6 +161,8 @@ private:
     int FailureCount() const override;
     void EnableUpdateNow(bool enabled) override { Command1[2].SetEnabled(enabled); }
     void ShowFailureWindow() override;
+    void Command7Click();
+    void ShowReport();
     void SetFieldEnabled(ui::Control& field, bool enabled);
     // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save:
     // 0, or the Win32 status of the rewrite that failed (the old file is then kept).
@@ -173,6 +177,7 @@ private:
     RowHandlers rowHandlers_;
     bool updating_ = false;  // "Update now" is running
     tray::TrayIcon trayIcon_;
+    Form8 form8_;
     bool trayUp_ = false;          // the icon is in the notification area
     bool listLoaded_ = false;      // the start-up filled List1 (rows or placeholder)
     bool listSaved_ = false;       // the exit or the session end has written it

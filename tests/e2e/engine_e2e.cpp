@@ -123,18 +123,18 @@ private:
 TEST_F(EngineE2E, FilesNotBackedUpAreListedInTheFailureWindowAndOldCopiesSurvive) {
     const std::string src = folder_ + "\\src";
     Source(src + "\\good.txt", "good");
-    Source(src + "\\locked.doc", "in use");
-    // A file whose copy exists and whose second half another program has locked: the
-    // copy fails part-way through.
-    const std::string big(256 * 1024, 'n');
-    Source(src + "\\half.db", big, platform::FileTime{kOldTime.ticks + 10000000});
+    // A file another program holds open, with the copy of its last version: the copy
+    // fails, and the last good copy stays as it was. (A failure part-way through a copy
+    // is made on the fakes: Wine lets a copy read past another program's byte-range lock.)
+    Source(src + "\\locked.doc", "the new version", platform::FileTime{kOldTime.ticks + 10000000});
     ASSERT_TRUE(driver::MakeFolders(MirrorOf(src)));
     ASSERT_EQ(platform::kErrorSuccess,
-              fs_.WriteFile(MirrorOf(src + "\\half.db"), "last good copy", false));
-    ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(src + "\\half.db"), kOldTime));
+              fs_.WriteFile(MirrorOf(src + "\\locked.doc"), "last good copy", false));
+    ASSERT_EQ(platform::kErrorSuccess,
+              fs_.SetLastWriteTime(MirrorOf(src + "\\locked.doc"), kOldTime));
     ASSERT_EQ(platform::kErrorSuccess,
               fs_.WriteFile("N:\\e2e-share-file.txt", "on the share", false));
-    WriteList({src + "\\good.txt", src + "\\locked.doc", src + "\\missing.txt", src + "\\half.db",
+    WriteList({src + "\\good.txt", src + "\\locked.doc", src + "\\missing.txt",
                "N:\\e2e-share-file.txt"});
 
     PulledShare pulled;
@@ -143,8 +143,7 @@ TEST_F(EngineE2E, FilesNotBackedUpAreListedInTheFailureWindowAndOldCopiesSurvive
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
     driver::HeldFile locked(src + "\\locked.doc");
-    driver::HeldFile halfLocked(src + "\\half.db", 128 * 1024);
-    ASSERT_TRUE(locked.Held() && halfLocked.Held());
+    ASSERT_TRUE(locked.Held());
 
     EXPECT_EQ(UpdateNow(program, main), "Backup complete");
     driver::Window failures = FailureWindow(program);
@@ -157,10 +156,6 @@ TEST_F(EngineE2E, FilesNotBackedUpAreListedInTheFailureWindowAndOldCopiesSurvive
         "N:\\",
         "",
         "Unable to backup :",
-        src + "\\half.db",
-        "Permission Denied",
-        "",
-        "Unable to backup :",
         src + "\\locked.doc",
         "Permission Denied",
         "",
@@ -171,8 +166,8 @@ TEST_F(EngineE2E, FilesNotBackedUpAreListedInTheFailureWindowAndOldCopiesSurvive
     EXPECT_EQ(rows, expected);
 
     std::string bytes;
-    fs_.ReadFile(MirrorOf(src + "\\half.db"), &bytes);
-    EXPECT_EQ(bytes, "last good copy");
+    fs_.ReadFile(MirrorOf(src + "\\locked.doc"), &bytes);
+    EXPECT_TRUE(bytes == "last good copy") << bytes.size() << " bytes";
     std::vector<platform::FindData> left;
     fs_.FindAll(MirrorOf(src) + "\\*.tolvane-tmp*", &left);
     EXPECT_TRUE(left.empty()) << "a temporary file was left behind";

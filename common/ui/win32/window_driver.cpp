@@ -239,6 +239,12 @@ HeldFile::~HeldFile() {
     CloseHandle(file);
 }
 
+int ProgressPosition(Window progressBar) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(H(progressBar), PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+    return static_cast<int>(result);
+}
+
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage) {
     PostMessageA(H(window), callbackMessage, 1, static_cast<LPARAM>(mouseMessage));
 }

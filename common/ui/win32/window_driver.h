@@ -59,9 +59,10 @@ std::string Text(Window window);
 bool IsVisible(Window window);
 bool IsEnabled(Window window);
 bool IsChecked(Window checkOrRadio);
-void Click(Window button);          // posts BM_CLICK, returns at once
-void Close(Window top);             // posts WM_CLOSE, as the close box does
-int ListRowCount(Window listView);  // LVM_GETITEMCOUNT
+void Click(Window button);             // posts BM_CLICK, returns at once
+void Close(Window top);                // posts WM_CLOSE, as the close box does
+int ListRowCount(Window listView);     // LVM_GETITEMCOUNT
+int ProgressPosition(Window progressBar);  // PBM_GETPOS
 bool Exists(Window window);
 // Sends a notification-area callback message (the tray icon's mouse message) to a window.
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage);

@@ -1,0 +1,113 @@
+#include "backup/report/report.h"
+
+#include <cmath>
+
+#include "winservices/calendar.h"
+
+namespace tolvane {
+
+namespace {
+
+using platform::DateTime;
+
+const char kTitle[] = "Tolvane";
+
+bool ReadDay(platform::Locale& locale, const std::string& text, DateTime* day) {
+    DateTime value;
+    if (text.empty() || !locale.ParseDateTime(text, &value) || winservices::IsTimeOnly(value))
+        return false;
+    *day = winservices::DateOnly(value);
+    return true;
+}
+
+bool ReadTime(platform::Locale& locale, const std::string& text, DateTime* time) {
+    DateTime value;
+    if (text.empty() || !locale.ParseDateTime(text, &value)) return false;
+    *time = winservices::TimeOnly(value);
+    return true;
+}
+
+// When the every-N-hours mode runs next: LastTime plus N hours, wrapped to a time of
+// day. When either does not read (a changed time format, a half-typed field) the
+// schedule's own next run time is told instead, which is what will really happen.
+std::string NextRunByHours(const SettingsStore& settings, platform::Locale& locale,
+                           const ReportInputs& inputs) {
+    DateTime lastTime;
+    long hours = 0;
+    long long seconds;
+    if (ReadTime(locale, settings.Read("Settings", "LastTime"), &lastTime) &&
+        locale.ParseInteger(inputs.hoursText, &hours)) {
+        seconds = winservices::SecondsOfDay(lastTime) + static_cast<long long>(hours) * 3600;
+    } else {
+        seconds = static_cast<long long>(std::floor(inputs.nextRunTime));
+    }
+    return "The next scheduled backup is at " + locale.FormatTime(winservices::TimeOfDay(seconds));
+}
+
+std::string NextBackupSentence(const SettingsStore& settings, platform::Locale& locale,
+                               const DateTime& today, const ReportInputs& inputs) {
+    // A LastDay the locale cannot read counts as an earlier day, as it does for the
+    // schedule at start-up: the backup it has not had is due today.
+    DateTime lastDay;
+    const bool lastDayRead = ReadDay(locale, settings.Read("Settings", "LastDay"), &lastDay);
+    switch (inputs.activeOption.value_or(1)) {
+        case 2:
+            return "The next scheduled backup will be upon first boot on " +
+                   locale.FormatShortDate(lastDayRead ? winservices::AddDays(lastDay, 1) : today);
+        case 3:
+            return "";
+        case 0: {
+            const DateTime day = lastDayRead && winservices::SameDay(today, lastDay)
+                                     ? winservices::AddDays(today, 1)
+                                     : today;
+            return "The next scheduled backup is on " + locale.FormatShortDate(day) + " at " +
+                   inputs.dailyTimeText + " " + inputs.amPmText;
+        }
+        default:
+            return NextRunByHours(settings, locale, inputs);
+    }
+}
+
+// The day of the last backup: an "Update now" day on or after LastDay, else LastDay.
+// Texts are shown as stored; one that does not read is never compared.
+std::string LastBackupDay(const SettingsStore& settings, platform::Locale& locale) {
+    const std::string lastDayText = settings.Read("Settings", "LastDay");
+    const std::string reportText = settings.Read("Settings", "Report");
+    DateTime lastDay, reportDay;
+    if (!ReadDay(locale, reportText, &reportDay)) return lastDayText;
+    if (!ReadDay(locale, lastDayText, &lastDay)) return reportText;
+    return winservices::CompareDays(reportDay, lastDay) >= 0 ? reportText : lastDayText;
+}
+
+}  // namespace
+
+ReportMessage BuildReport(const SettingsStore& settings, platform::Locale& locale,
+                          platform::Clock& clock, const ReportInputs& inputs) {
+    if (inputs.listIsEmpty) return {"No report available."};
+    // No LastTime means no backup was ever recorded: the first start stores the day
+    // alone, and every run, "Update now" and add stores the time with it.
+    if (settings.Read("Settings", "LastDay").empty() ||
+        settings.Read("Settings", "LastTime").empty())
+        return {"No report available yet."};
+
+    const std::string status = settings.Read("Settings", "Error") == "1"
+                                   ? "Not all files could be backed up. "
+                                   : "All files were backed up successfully. ";
+    const DateTime today = winservices::DateOnly(clock.Now());
+    const std::string body = "Last backup was on " + LastBackupDay(settings, locale) + " at " +
+                             settings.Read("Settings", "LastTime") + "\r\r" + status + "\r\r" +
+                             NextBackupSentence(settings, locale, today, inputs);
+    if (inputs.failureRows > 0)
+        return {body + "\r\rWould you like to see a list of the files not backed up?",
+                platform::kMbYesNo | platform::kMbDefaultButton1, true};
+    return {body};
+}
+
+bool ShowReport(platform::UiHooks& ui, const SettingsStore& settings, platform::Locale& locale,
+                platform::Clock& clock, const ReportInputs& inputs) {
+    const ReportMessage message = BuildReport(settings, locale, clock, inputs);
+    const int answer = ui.MessageBox(message.text, message.style, kTitle);
+    return message.offersFailures && answer == platform::kIdYes;
+}
+
+}  // namespace tolvane

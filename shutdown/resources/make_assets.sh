@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Regenerates the program's icon with ImageMagick: a red power symbol on a dark disk,
+# 16/32/48 px.
+set -euo pipefail
+convert=${CONVERT:-convert}  # CONVERT names ImageMagick's convert when another one comes first on PATH
+cd "$(dirname "$0")"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$convert" -size 48x48 xc:none \
+  -fill '#2B2F36' -stroke '#0E1014' -strokewidth 2 -draw 'circle 24,24 24,3' \
+  -fill none -stroke '#E8453C' -strokewidth 5 -draw 'arc 12,13 36,37 -50,230' \
+  -stroke '#E8453C' -strokewidth 5 -draw 'line 24,9 24,24' \
+  "$tmp/48.png"
+"$convert" "$tmp/48.png" -resize 32x32 "$tmp/32.png"
+"$convert" "$tmp/48.png" -resize 16x16 "$tmp/16.png"
+"$convert" "$tmp/16.png" "$tmp/32.png" "$tmp/48.png" shutdown.ico
