@@ -1,4 +1,5 @@
 // Tolvane.exe: the real platform and window toolkit, and the program started on them.
+#include <cstdlib>
 #include <string>
 
 #include "backup/startup/startup.h"
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
     const std::string folder = tolvane::ProgramFolderOf(os.system.GetModuleFileName());
     return tolvane::RunTolvane(os.platform(), toolkit, services, CommandLine(argc, argv), folder,
                                [&toolkit](tolvane::TolvaneProgram& program) {
+                                   // The end-to-end tests shorten the one-minute tick;
+                                   // what a tick does stays the same.
+                                   if (const char* ms = std::getenv("TOLVANE_TEST_TICK_MS")) {
+                                       const int interval = std::atoi(ms);
+                                       if (interval > 0) program.form1.Timer1.SetInterval(interval);
+                                   }
                                    toolkit.OnActivateRequest = [&program] { program.form1.Show(); };
                                    toolkit.OnTaskbarCreated = [&program] {
                                        program.form1.TaskbarCreated();

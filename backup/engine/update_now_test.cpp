@@ -76,10 +76,13 @@ TEST_F(UpdateNowTest, ARunBacksUpRecordsTheDayAndSaysSo) {
     EXPECT_FALSE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak"));
     EXPECT_TRUE(w.form().IsVisible());
 
-    // A stored time of the last run is kept.
+    // A stored time of the last run is kept by the run itself (after a run without
+    // failures the schedule records the time anew; with failures it is left alone).
     w.Put("Settings", "LastTime", "7:00:00 AM");
+    w.os.files.DeleteFile("C:\\b.txt");
     w.ui.ExpectMessage("Backup complete");
     PressUpdateNow();
+    EXPECT_TRUE(w.form2().IsVisible());
     EXPECT_EQ(w.Setting("Settings", "LastTime"), "7:00:00 AM");
 }
 

@@ -8,16 +8,11 @@
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
 #include "backup/startup/reason_text.h"
+#include "backup/startup/save_settings.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"
 
 namespace tolvane {
-
-namespace {
-
-constexpr int kHklm = 2;  // root code of HKEY_LOCAL_MACHINE
-
-}  // namespace
 
 std::string VersionText() {
     const std::string digits = std::to_string(kVersionNumber);  // "2201"
@@ -77,6 +72,8 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       exclusions_(app.settings),
       engine_(app, *this, exclusions_, Failed),
       rowHandlers_(*this, exclusions_, app.os.files, app.programFolder),
+      schedule_(*this, app.settings, app.os.clock, app.os.locale),
+      runs_(app, *this, *this, engine_, exclusions_, *this, schedule_, Failed, CheckFile),
       trayIcon_(app.toolkit),
       form8_(app.toolkit, app.services, app.programFolder) {
     Width = 9825;
@@ -258,6 +255,7 @@ void Form1::Wire() {
     };
     form2_.ShowMainWindow = [this] { Show(); };
 
+    Timer1.Tick = [this] { runs_.Tick(); };
     mnuupdate.Click = [this] { MnuUpdateClick(); };
     Command7.Click = [this] { Command7Click(); };
     mnureport.Click = [this] { Command4Click(2); };
@@ -480,34 +478,25 @@ void Form1::Check4Click() {
 
 void Form1::Check7Click() {
     winservices::WaitSeconds(app_.services, 0);
-    if (Check7.Value() == 1) {
-        // Quoted, so a program folder with a blank in its path still starts.
-        std::string folder = app_.services.ShortPath(app_.programFolder);
-        if (folder.empty()) folder = app_.programFolder;
-        app_.services.CreateKey(kRunKey, kHklm);
-        app_.services.WriteValue(kRunKey, kProductName, "\"" + folder + "\\Tolvane.exe\" s", kHklm,
-                                 platform::kRegSz);
-    } else {
-        app_.services.DeleteValue(kRunKey, kProductName, kHklm);
-    }
+    if (Check7.Value() == 1)
+        WriteAutostartEntry(app_.services, app_.programFolder);
+    else
+        DeleteAutostartEntry(app_.services);
 }
 
 // --- Buttons ---
 
 void Form1::Command1Click(int index) {
     Label4.SetCaption("");
+    if (index == 0)
+        SaveSettings(
+            app_, schedule_,
+            {Option1, Text1, Text2, Text3, Combo1, Check1, Check2, Check3, Check6, Check7, Timer1});
     if (index == 1) ExitProgram();
     if (index == 2) UpdateNow();
 }
 
-void Form1::UpdateNow() {
-    // The tray menu can ask for a run while one is going: one run at a time.
-    if (updating_) return;
-    updating_ = true;
-    tolvane::UpdateNow(app_, *this, engine_, exclusions_, Failed,
-                       [this] { ScheduleAfterUpdateNow(); });
-    updating_ = false;
-}
+void Form1::UpdateNow() { runs_.UpdateNow(); }
 
 void Form1::MnuUpdateClick() {
     const int answer =
@@ -515,9 +504,18 @@ void Form1::MnuUpdateClick() {
     if (answer == platform::kIdYes) Command1Click(2);
 }
 
-void Form1::ScheduleAfterUpdateNow() {
-    // The schedule's own set-up after a manual run (whether it replaces the next
-    // scheduled run) comes with the scheduler; until then the schedule is left as it is.
+// --- Scheduled runs ---
+
+void Form1::EnableRunCommands(bool enabled) {
+    Command2.SetEnabled(enabled);
+    Command3.SetEnabled(enabled);
+    Command1[0].SetEnabled(enabled);
+    Command1[2].SetEnabled(enabled);
+}
+
+void Form1::CloseAndShutDown() {
+    ShutDownComputer = true;
+    ExitProgram();
 }
 
 void Form1::Command4Click(int index) {

@@ -12,7 +12,11 @@
 #include "backup/listmgmt/exclusions.h"
 #include "backup/listmgmt/row_status.h"
 #include "backup/report/form8.h"
+#include "backup/schedule/run_control.h"
+#include "backup/schedule/run_window.h"
+#include "backup/schedule/schedule.h"
 #include "backup/startup/app_context.h"
+#include "backup/startup/autostart.h"
 #include "platform/types.h"
 #include "tray/tray_icon.h"
 #include "ui/control.h"
@@ -24,10 +28,9 @@ namespace tolvane {
 class Form2;
 class Form4;
 
-// The autostart entry: value "Tolvane" under this key of HKEY_LOCAL_MACHINE.
-inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-class Form1 : public ui::Form, private ListView {
+// The schedule state (ActiveOption, SlotDone, LastRunDate, NextRunTime, PostponeTicks,
+// PostponeRequested) is the window's public members of ScheduleState.
+class Form1 : public ui::Form, public ScheduleState, private ListView, private RunWindow {
 public:
     Form1(AppContext& app, Form2& form2, Form4& form4);
     ~Form1() override;
@@ -69,14 +72,6 @@ public:
     bool CheckFile = false;         // keep the status line through the next tick
     bool FillingList = false;       // the program itself sets the check marks
 
-    // --- Schedule state ---
-    std::optional<int> ActiveOption;  // the update mode the timer acts on; none: no runs
-    bool SlotDone = false;
-    platform::DateTime LastRunDate;  // a calendar day (time 0:00:00)
-    double NextRunTime = 0;          // seconds since midnight; may pass 24 hours
-    std::int16_t PostponeTicks = 0;
-    bool PostponeRequested = false;
-
     // --- Public methods ---
     // Sets the check marks from the exclusions (see backup/listmgmt/put_check.h).
     void PutCheck(bool checked);
@@ -87,6 +82,11 @@ public:
     // The backup engine with its run flags (StopBackup, NoSpace, UnavailableDrive).
     BackupEngine& engine() { return engine_; }
     Exclusions& exclusions() { return exclusions_; }
+    // --- Scheduled runs ---
+    // When a run is due, and its set-ups (see backup/schedule/schedule.h).
+    Schedule& schedule() { return schedule_; }
+    // The tick, the notices and the one-run-at-a-time guard (backup/schedule/run_control.h).
+    RunControl& runs() { return runs_; }
     // Puts the tray icon up (true) or takes it down (false). A failure to put it up
     // shows "Error initializing program" and ends the program through the exit path;
     // the answer is then false.
@@ -134,8 +134,6 @@ private:
     void Command1Click(int index);
     void Command4Click(int index);
     void MnuUpdateClick();
-    // The schedule's set-up after an "Update now" without failures.
-    void ScheduleAfterUpdateNow();
 
     // --- ListView: the list, status lines and failure list for the subsystems ---
     int RowCount() const override { return List1.ListCount(); }
@@ -163,6 +161,19 @@ private:
     void ShowFailureWindow() override;
     void Command7Click();
     void ShowReport();
+
+    // --- RunWindow: the settings and commands around a scheduled run ---
+    bool PromptBeforeRun() const override { return Check1.Value() == 1; }
+    bool CloseAfterRun() const override { return Check2.Value() == 1; }
+    bool ShutDownAfterRun() const override { return Check3.Value() == 1; }
+    std::string HoursText() const override { return Text1.Text(); }
+    std::string WaitText() const override { return Text2.Text(); }
+    std::string AmPmText() const override { return Combo1.Text(); }
+    void ClearStatusLine() override { Label4.SetCaption(""); }
+    void EnableRunCommands(bool enabled) override;
+    bool IsExiting() const override { return Exiting; }
+    void CloseProgram() override { ExitProgram(); }
+    void CloseAndShutDown() override;
     void SetFieldEnabled(ui::Control& field, bool enabled);
     // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save:
     // 0, or the Win32 status of the rewrite that failed (the old file is then kept).
@@ -175,7 +186,8 @@ private:
     Exclusions exclusions_;
     BackupEngine engine_;
     RowHandlers rowHandlers_;
-    bool updating_ = false;  // "Update now" is running
+    Schedule schedule_;
+    RunControl runs_;
     tray::TrayIcon trayIcon_;
     Form8 form8_;
     bool trayUp_ = false;          // the icon is in the notification area

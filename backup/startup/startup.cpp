@@ -1,7 +1,6 @@
 #include "backup/startup/startup.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "backup/engine/backup_list.h"
 #include "platform/uihooks.h"
@@ -14,22 +13,6 @@ using platform::kMbOk;
 using platform::kMbOkCancel;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool SameDay(const platform::DateTime& a, const platform::DateTime& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-platform::DateTime DateOnly(const platform::DateTime& value) {
-    platform::DateTime date;
-    date.year = value.year;
-    date.month = value.month;
-    date.day = value.day;
-    return date;
-}
-
-double SecondsOfDay(const platform::DateTime& value) {
-    return value.hour * 3600.0 + value.minute * 60.0 + value.second;
-}
 
 }  // namespace
 
@@ -170,26 +153,8 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     form1.Check2.SetValue(settings.Read("Settings", "Close") == "1" ? 1 : 0);
     if (stopped()) return false;
 
-    // 10. The day of the last run. A text the locale cannot read (its date format was
-    // changed) counts as an earlier day, so today's backup is not skipped.
-    platform::Locale& locale = app.os.locale;
-    const platform::DateTime now = app.os.clock.Now();
-    const platform::DateTime today = DateOnly(now);
-    const std::string lastDay = settings.Read("Settings", "LastDay");
-    if (!lastDay.empty()) {
-        platform::DateTime read;
-        if (locale.ParseDateTime(lastDay, &read)) {
-            form1.LastRunDate = DateOnly(read);
-            form1.SlotDone = SameDay(form1.LastRunDate, today);
-        } else {
-            form1.LastRunDate = platform::DateTime{};
-            form1.SlotDone = false;
-        }
-    } else {
-        settings.Write("Settings", "LastDay", locale.FormatShortDate(today));
-        form1.LastRunDate = today;
-        form1.SlotDone = true;
-    }
+    // 10. The day of the last run.
+    form1.schedule().SetUpDayAtStart();
 
     // 11. Started with Windows, today's backup done and closing after backups chosen:
     // nothing to do today.
@@ -206,15 +171,8 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     const std::string hours = settings.Read("Settings", "Hours");
     form1.Text1.SetText(hours.empty() ? "4" : hours);
 
-    // 14. When the every-N-hours mode next falls due. Unreadable texts fall back to the
-    // defaults: now, and 4 hours.
-    long hourCount = 4;
-    if (!locale.ParseInteger(form1.Text1.Text(), &hourCount)) hourCount = 4;
-    double from = std::floor(app.os.clock.SecondsSinceMidnight());
-    const std::string lastTime = settings.Read("Settings", "LastTime");
-    platform::DateTime lastRun;
-    if (!lastTime.empty() && locale.ParseDateTime(lastTime, &lastRun)) from = SecondsOfDay(lastRun);
-    form1.NextRunTime = from + hourCount * 3600.0;
+    // 14. When the every-N-hours mode next falls due.
+    form1.schedule().SetUpNextRun(form1.Text1.Text());
 
     // 15.
     const std::string time = settings.Read("Settings", "Time");

@@ -29,7 +29,7 @@ constexpr Color kSysButtonText = 0x80000012;
 
 struct Font {
     std::string name = "MS Sans Serif";
-    int points = 8;
+    double points = 8;  // half points occur (19.5)
     bool bold = false;
     bool italic = false;
 };

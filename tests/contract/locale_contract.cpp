@@ -44,6 +44,14 @@ TEST_F(LocaleContract, ReadingDatesAndTimes) {
         {"", false, {}},
         {"soon", false, {}},
         {"5:61", false, {}},
+        // The daily time as the timer reads it: the time box, a blank, the AM/PM box.
+        {"8:30 PM", true, At(1899, 12, 30, 20, 30, 0)},
+        {"12:00 PM", true, At(1899, 12, 30, 12, 0, 0)},
+        {"8:30 ", true, At(1899, 12, 30, 8, 30, 0)},
+        {"12:75 PM", false, {}},
+        {"25:00 PM", false, {}},
+        {"5:00 XM", false, {}},
+        {" PM", false, {}},
     };
     for (const auto& c : cases) {
         DateTime value;

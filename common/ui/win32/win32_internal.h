@@ -70,7 +70,7 @@ struct ToolkitState {
     LARGE_INTEGER frequency{}, lastDoEvents{};
 
     std::map<COLORREF, HBRUSH> brushes;
-    std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
+    std::map<std::tuple<std::string, double, bool, bool>, HFONT> fonts;
     std::map<std::string, HICON> icons;      // by resource, at the given size
     std::map<std::string, HBITMAP> bitmaps;  // by resource; nullptr when missing
     HIMAGELIST checkImages = nullptr;

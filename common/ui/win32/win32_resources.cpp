@@ -1,5 +1,7 @@
 // GDI objects the binding hands to its windows: brushes, fonts, icons, pictures and the
 // check-box images of the check list. Each is made once and kept until the toolkit goes.
+#include <cmath>
+
 #include "ui/win32/win32_internal.h"
 
 namespace ui::win32 {
@@ -58,7 +60,7 @@ HFONT ToolkitState::FontFor(const Font& font) {
     // message font in the same size rather than whatever the font mapper picks.
     const std::string face = FaceExists(font.name) ? font.name : MessageFontFace();
     LOGFONTA lf{};
-    lf.lfHeight = -MulDiv(font.points, dpiY, 72);
+    lf.lfHeight = -static_cast<LONG>(std::lround(font.points * dpiY / 72.0));
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.italic ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;

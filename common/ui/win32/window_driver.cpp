@@ -189,6 +189,14 @@ bool IsChecked(Window checkOrRadio) {
 
 void Click(Window button) { PostMessageA(H(button), BM_CLICK, 0, 0); }
 
+void SetText(Window edit, const std::string& text) {
+    // WM_SETTEXT is carried across processes; the edit control then sends EN_CHANGE.
+    SendMessageTimeoutA(H(edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+bool IsTopMost(Window top) { return (GetWindowLongA(H(top), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
 void Close(Window top) { PostMessageA(H(top), WM_CLOSE, 0, 0); }
 
 int ListRowCount(Window listView) {
@@ -366,6 +374,10 @@ int TodayDay() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return now.wDay;
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+    SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
 }
 
 int TodayMonth() {

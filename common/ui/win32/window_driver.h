@@ -67,6 +67,10 @@ bool Exists(Window window);
 // Sends a notification-area callback message (the tray icon's mouse message) to a window.
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
 void Sleep(int milliseconds);
+// Replaces a text box's text, as typing would (the box tells its window of the change).
+void SetText(Window edit, const std::string& text);
+// The window is in the topmost layer (WS_EX_TOPMOST).
+bool IsTopMost(Window top);
 // Asks the window, as Windows does before a logoff or shut-down, whether the session may
 // end (WM_QUERYENDSESSION); true when it agrees.
 bool QueryEndSession(Window top);
@@ -113,6 +117,9 @@ std::string ShortDate(int year = 0, int month = 0, int day = 0);
 // while the window is hidden.
 void Command(Window top, int controlId);
 int TodayDay();
+// Sets (or, with an empty value, removes) a variable of this process's environment,
+// which the programs it starts then inherit.
+void SetEnvironment(const std::string& name, const std::string& value);
 int TodayMonth();
 // Waits until a condition holds (polling); false on time-out.
 template <typename F>

@@ -1,0 +1,197 @@
+#include "backup/schedule/run_control.h"
+
+#include <exception>
+
+#include "backup/engine/backup_list.h"
+#include "backup/engine/safe_copy.h"
+#include "backup/engine/update_now.h"
+#include "backup/listmgmt/put_check.h"
+#include "backup/startup/settings_store.h"
+#include "platform/uihooks.h"
+#include "winservices/wait_seconds.h"
+
+namespace tolvane {
+
+namespace {
+
+// Marks a run as under way for as long as it lasts, however it ends.
+class RunFlag {
+public:
+    explicit RunFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunFlag() { flag_ = false; }
+    RunFlag(const RunFlag&) = delete;
+    RunFlag& operator=(const RunFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+RunControl::RunControl(AppContext& app, ListView& view, RunWindow& window, BackupEngine& engine,
+                       Exclusions& exclusions, ScheduleState& state, Schedule& schedule,
+                       bool& failed, bool& checkFile)
+    : app_(app),
+      view_(view),
+      window_(window),
+      engine_(engine),
+      exclusions_(exclusions),
+      state_(state),
+      schedule_(schedule),
+      failed_(failed),
+      checkFile_(checkFile),
+      form3_(app.toolkit),
+      form5_(app.toolkit) {
+    form3_.Postponed = [this] { state_.PostponeRequested = true; };
+}
+
+void RunControl::ErrorReadingSettings() {
+    app_.services.ui().MessageBox("Error reading settings", platform::kMbOk, kProductName);
+}
+
+void RunControl::UpdateNow() {
+    // The tray menu can ask for a run while one is going: one run at a time.
+    if (running_) return;
+    RunFlag flag(running_);
+    tolvane::UpdateNow(app_, view_, engine_, exclusions_, failed_, [this] {
+        schedule_.SetUpAfterUpdateNow(window_.HoursText(), app_.services.ui());
+    });
+}
+
+// A missing list file, or an empty one with no rows to back up, leaves nothing to run.
+bool RunControl::ListReady() {
+    const std::string path = app_.File(kBackupListName);
+    if (!app_.services.FileExists(path)) return false;
+    std::uint64_t size = 0;
+    if (app_.os.files.GetFileSize(path, &size) != platform::kErrorSuccess) return false;
+    return size > 0 || view_.RowCount() >= 2;
+}
+
+void RunControl::Tick() {
+    // The countdown, the run and every message box of either let window events run, so
+    // ticks keep coming meanwhile; they must not start a second run.
+    if (running_) return;
+    RunFlag flag(running_);
+    platform::UiHooks& ui = app_.services.ui();
+
+    if (checkFile_)
+        checkFile_ = false;  // the row status stays up through this tick
+    else
+        window_.ClearStatusLine();
+
+    switch (schedule_.IsDue(window_.AmPmText())) {
+        case Due::No:
+            return;
+        case Due::SettingsError:
+            ErrorReadingSettings();
+            return;
+        case Due::Yes:
+            break;
+    }
+
+    if (window_.PromptBeforeRun()) {
+        const int answer = ui.MessageBox(
+            std::string(kProductName) + " is now going to backup your selected files. Continue?",
+            platform::kMbYesNo, kProductName);
+        if (answer != platform::kIdYes) {
+            ui.MessageBox(
+                std::string(kProductName) + " will prompt you for the next scheduled backup.",
+                platform::kMbOk, kProductName);
+            // Declined: the slot counts as served. Nothing was backed up, so the status
+            // panel, the error mark and the after-run action stay as they were.
+            schedule_.SlotServed(window_.HoursText());
+            return;
+        }
+    }
+
+    // Read before anything changes, so a countdown that cannot be read leaves no trace.
+    long wait = 0;
+    if (!app_.os.locale.ParseInteger(window_.WaitText(), &wait)) {
+        ErrorReadingSettings();
+        return;
+    }
+
+    state_.PostponeRequested = false;
+    failed_ = false;
+    app_.toolkit.SetHourglass(true);
+    app_.settings.Write("Settings", "Error", "1");
+
+    form3_.Label1.SetCaption(std::string("Please close all programs associated with files that ") +
+                             kProductName + " is backing up. Backup will start in " +
+                             window_.WaitText() + " seconds.");
+    ShowNotice(form3_);
+    winservices::WaitSeconds(app_.services, static_cast<int>(wait));
+
+    if (state_.PostponeRequested) {
+        state_.PostponeRequested = false;
+        app_.toolkit.SetHourglass(false);
+        state_.PostponeTicks = kPostponeTicks;
+        return;
+    }
+
+    HideNotice(form3_);
+    // The user chose Exit during the countdown: the program is ending, not backing up.
+    if (window_.IsExiting() || !ListReady()) {
+        app_.toolkit.SetHourglass(false);
+        return;
+    }
+
+    ShowNotice(form5_);
+    window_.EnableRunCommands(false);
+    const bool complete = BackUpEverything();
+    CommonEnding(complete);
+}
+
+bool RunControl::BackUpEverything() {
+    // A step that fails is passed over and the run goes on; one that broke off
+    // unexpectedly keeps the run from being recorded as complete.
+    bool complete = true;
+    auto step = [&complete](auto&& action) {
+        try {
+            action();
+        } catch (const std::exception&) {
+            complete = false;
+        }
+    };
+    step([&] { engine_.BackUpAll(); });
+    step([&] { PutCheck(view_, exclusions_, app_.toolkit, true); });
+    engine_.StopBackup = false;
+    step([&] { engine_.RescanFolders(); });
+    step([&] {
+        const std::string bak = app_.File(kBackupListBakName);
+        CopyIntoPlace(app_.os.files, app_.File(kBackupListName), bak, app_.services.FileExists(bak),
+                      CopyAttributes::AsCopied);
+    });
+    step([&] { SettingsSnapshot(app_.os.files, app_.settings, app_.programFolder); });
+    step([&] {
+        // The day goes to both records the start-up compares; the month only with
+        // "Update now".
+        const std::string day = std::to_string(app_.os.clock.Now().day);
+        app_.services.WriteIniString(app_.File(kSycIniName), "Last", "Day", day);
+        app_.settings.Write("Content", "Checkday", day);
+    });
+    return complete;
+}
+
+void RunControl::CommonEnding(bool complete) {
+    app_.toolkit.SetHourglass(false);
+    schedule_.SlotServed(window_.HoursText());
+    app_.settings.Write("Settings", "Error", complete ? "" : "1");
+    if (complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
+    window_.EnableRunCommands(true);
+    HideNotice(form5_);
+    app_.toolkit.DoEvents();
+
+    // The user chose Exit during the run: the exit is under way already.
+    if (window_.IsExiting()) return;
+    if (window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime) {
+        window_.CloseAndShutDown();
+    } else if (failed_) {
+        app_.settings.Write("Settings", "Error", "1");
+        view_.ShowFailureWindow();
+    } else if (window_.CloseAfterRun() && state_.ActiveOption != kEveryNHours) {
+        window_.CloseProgram();
+    }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,60 @@
+#pragma once
+// Running the backups: the one-minute tick that asks the schedule, prompts, counts down
+// with its notice, runs, records the run and takes the after-run action; and "Update
+// now". One run at a time: a tick or an "Update now" that comes while a run (of either
+// kind) is under way does nothing.
+#include <string>
+
+#include "backup/engine/backup_engine.h"
+#include "backup/engine/list_view.h"
+#include "backup/listmgmt/exclusions.h"
+#include "backup/schedule/notices.h"
+#include "backup/schedule/run_window.h"
+#include "backup/schedule/schedule.h"
+#include "backup/startup/app_context.h"
+
+namespace tolvane {
+
+// How many ticks only count down after a postponed run: the sixth asks again.
+inline constexpr int kPostponeTicks = 5;
+
+class RunControl {
+public:
+    // `failed` and `checkFile` are the main window's public flags Failed and CheckFile.
+    RunControl(AppContext& app, ListView& view, RunWindow& window, BackupEngine& engine,
+               Exclusions& exclusions, ScheduleState& state, Schedule& schedule, bool& failed,
+               bool& checkFile);
+
+    // The tick of the main window's timer.
+    void Tick();
+    // "Update now", as its button does it.
+    void UpdateNow();
+    // True while a run (scheduled or "Update now") is under way, from its tick's due
+    // test or its button to its end.
+    bool RunInProgress() const { return running_; }
+
+    Form3& form3() { return form3_; }
+    Form5& form5() { return form5_; }
+
+private:
+    void ErrorReadingSettings();
+    bool ListReady();
+    // The run itself; false when a step broke off unexpectedly.
+    bool BackUpEverything();
+    void CommonEnding(bool complete);
+
+    AppContext& app_;
+    ListView& view_;
+    RunWindow& window_;
+    BackupEngine& engine_;
+    Exclusions& exclusions_;
+    ScheduleState& state_;
+    Schedule& schedule_;
+    bool& failed_;
+    bool& checkFile_;
+    bool running_ = false;
+    Form3 form3_;
+    Form5 form5_;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,487 @@
+#include "backup/schedule/run_control.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backup/engine/engine_test_world.h"
+
+namespace tolvane {
+namespace {
+
+using platform::kIdNo;
+using platform::kIdYes;
+using testing::EngineWorld;
+using testing::kListFile;
+
+const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+const char kIni[] = "C:\\Tolvane\\syc.ini";
+const char kPrompt[] = "Tolvane is now going to backup your selected files. Continue?";
+const char kDeclined[] = "Tolvane will prompt you for the next scheduled backup.";
+const char kCountdown[] =
+    "Please close all programs associated with files that Tolvane is backing up. Backup will "
+    "start in 10 seconds.";
+const char kReplace[] = "Do you want this backup to replace next scheluded backup?";
+
+// The program started at 9:30 AM on Monday 1/15/2024 with two files in its list, the
+// timer on, the last run on the day before and a 10-second countdown. The tick is
+// fired by hand; the countdown runs on the fake clock.
+struct RunWorld {
+    RunWorld() {
+        w.os.files.AddFile("C:\\a.txt", "a", kMonday);
+        w.os.files.AddFile("C:\\b.txt", "b", kMonday);
+        w.Put("Settings", "Backup", "1");
+        w.Put("Settings", "LastDay", "1/14/2024");
+        w.Put("Settings", "Wait", "10");
+        // The daily mode's time has passed at 9:30 AM.
+        w.Put("Settings", "Time", "9:00");
+        w.Put("Settings", "PM", "AM");
+    }
+    void StartIn(const char* mode) {
+        w.Put("Settings", "Option", mode);
+        w.Start({"C:\\a.txt", "C:\\b.txt"});
+    }
+    bool Tick() { return w.ui.FireTimer(w.form().Timer1); }
+    bool Copied(const char* source) { return w.os.files.Exists(EngineWorld::Mirror(source)); }
+    bool CopiedAny() { return Copied("C:\\a.txt") || Copied("C:\\b.txt"); }
+    Form3& form3() { return w.form().runs().form3(); }
+    Form5& form5() { return w.form().runs().form5(); }
+    bool ShutDownRequested() {
+        for (const auto& call : w.os.system.CallLog())
+            if (call.rfind("ExitWindowsEx", 0) == 0) return true;
+        return false;
+    }
+    std::vector<std::pair<platform::Handle, bool>> NoticeCalls(bool up) {
+        std::vector<std::pair<platform::Handle, bool>> calls;
+        calls.push_back({form3().Handle(), true});
+        calls.push_back({form3().Handle(), false});
+        if (up) {
+            calls.push_back({form5().Handle(), true});
+            calls.push_back({form5().Handle(), false});
+        }
+        return calls;
+    }
+
+    EngineWorld w;
+};
+
+class RunControlTest : public ::testing::Test, protected RunWorld {};
+
+TEST_F(RunControlTest, AScheduledRunAsksCountsDownBacksUpAndRecordsItself) {
+    w.Put("Settings", "Prompt", "1");
+    StartIn("2");
+    struct {
+        bool countdown = false, run = false;
+        std::string text, error;
+        bool hourglass = false, copiedEarly = false;
+        bool form5Up = false, form3Up = true, commandsOff = false;
+    } seen;
+    w.ui.OnDoEvents = [&] {
+        if (!seen.countdown && form3().IsVisible()) {
+            seen.countdown = true;
+            seen.text = form3().Label1.Caption();
+            seen.hourglass = w.ui.Hourglass();
+            seen.error = w.Setting("Settings", "Error");
+            seen.copiedEarly = CopiedAny();
+        }
+        if (!seen.run && Copied("C:\\a.txt")) {
+            seen.run = true;
+            seen.form5Up = form5().IsVisible();
+            seen.form3Up = form3().IsVisible();
+            Form1& f = w.form();
+            seen.commandsOff = !f.Command2.Enabled() && !f.Command3.Enabled() &&
+                               !f.Command1[0].Enabled() && !f.Command1[2].Enabled();
+        }
+    };
+    w.ui.ExpectMessage(kPrompt, kIdYes);
+    ASSERT_TRUE(Tick());
+    w.ui.OnDoEvents = nullptr;
+
+    const auto& prompt = w.ui.Messages().at(0);
+    EXPECT_EQ(prompt.Buttons(), platform::kMbYesNo);
+    EXPECT_EQ(prompt.Icon(), 0u);
+    EXPECT_EQ(prompt.DefaultButton(), 1);
+    EXPECT_EQ(prompt.title, "Tolvane");
+    EXPECT_TRUE(seen.countdown);
+    EXPECT_EQ(seen.text, kCountdown);
+    EXPECT_TRUE(seen.hourglass);
+    EXPECT_EQ(seen.error, "1");
+    EXPECT_FALSE(seen.copiedEarly);
+    EXPECT_TRUE(seen.run);
+    EXPECT_TRUE(seen.form5Up);
+    EXPECT_FALSE(seen.form3Up);
+    EXPECT_TRUE(seen.commandsOff);
+    EXPECT_EQ(w.ui.TopMostCalls(), NoticeCalls(true));
+
+    // Copies, the list's spare copy, the settings export and the day.
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\b.txt")), "b");
+    EXPECT_EQ(w.os.files.Content("C:\\Tolvane\\Backup.list.bak"), w.os.files.Content(kListFile));
+    EXPECT_EQ(w.os.files.Content("C:\\Tolvane\\Backupkey.reg").rfind("REGEDIT4\r\n", 0), 0u);
+    EXPECT_EQ(w.services.ReadIniString(kIni, "Last", "Day"), "15");
+    EXPECT_EQ(w.services.ReadIniString(kIni, "Last", "Month"), "") << "only Update now writes it";
+    EXPECT_EQ(w.Setting("Content", "Checkday"), "15");
+    EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+    EXPECT_EQ(w.Setting("Settings", "LastTime"), "9:30:10 AM") << "after the 10 seconds";
+    EXPECT_EQ(w.Setting("Settings", "Error"), "");
+    EXPECT_EQ(w.form().Label2.Caption(), "Last backup was 1/15/2024 9:30:10 AM");
+
+    Form1& f = w.form();
+    EXPECT_TRUE(f.Command2.Enabled() && f.Command3.Enabled() && f.Command1[0].Enabled() &&
+                f.Command1[2].Enabled());
+    EXPECT_FALSE(form5().IsVisible());
+    EXPECT_FALSE(w.ui.Hourglass());
+    EXPECT_TRUE(f.IsVisible());
+    EXPECT_FALSE(f.Ended());
+
+    // The day is served: later ticks neither ask nor count down.
+    w.os.clock.AdvanceSeconds(60);
+    Tick();
+    EXPECT_EQ(w.ui.Messages().size(), 1u);
+    EXPECT_EQ(w.ui.TopMostCalls().size(), 4u);
+}
+
+TEST_F(RunControlTest, ADeclinedPromptServesTheSlotAndDoesNothingElse) {
+    struct Case {
+        const char* mode;
+        const char* setting;  // an after-run action that must not follow a declined run
+    } cases[] = {{"0", "Shutdown"}, {"2", "Close"}, {"0", "Close"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.setting);
+        RunWorld t;
+        EngineWorld& w = t.w;
+        w.Put("Settings", "Prompt", "1");
+        w.Put("Settings", c.setting, "1");
+        w.Put("Settings", "Error", "1");  // left by an earlier run with failures
+        t.StartIn(c.mode);
+        const std::string status = w.form().Label2.Caption();
+        w.ui.ExpectMessage(kPrompt, kIdNo);
+        w.ui.ExpectMessage(kDeclined);
+        t.Tick();
+        EXPECT_EQ(w.ui.LastMessage()->Buttons(), platform::kMbOk);
+        EXPECT_EQ(w.ui.LastMessage()->title, "Tolvane");
+        EXPECT_FALSE(t.CopiedAny());
+        EXPECT_TRUE(w.ui.TopMostCalls().empty()) << "no countdown";
+        EXPECT_FALSE(t.ShutDownRequested());
+        EXPECT_FALSE(w.form().Ended());
+        EXPECT_EQ(w.form().Label2.Caption(), status);
+        EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+        EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+        EXPECT_EQ(w.Setting("Settings", "LastTime"), "9:30:00 AM");
+        EXPECT_TRUE(w.form().SlotDone);
+        // The next prompt comes with the next slot, not at the next tick.
+        w.os.clock.AdvanceSeconds(60);
+        t.Tick();
+        EXPECT_EQ(w.ui.Messages().size(), 2u);
+    }
+}
+
+TEST_F(RunControlTest, PostponeCopiesNothingAndTheSixthTickCountsDownAgain) {
+    StartIn("2");
+    bool clicked = false, goneAtOnce = false;
+    std::uint64_t clickedAt = 0;
+    w.ui.OnDoEvents = [&] {
+        if (clicked || !form3().IsVisible()) return;
+        clicked = true;
+        clickedAt = w.os.clock.TickCount();
+        form3().Command1.PerformClick();
+        goneAtOnce = !form3().IsVisible();
+    };
+    const std::uint64_t before = w.os.clock.TickCount();
+    Tick();
+    w.ui.OnDoEvents = nullptr;
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(form3().Command1.Caption(), "Postpone for 5 minutes");
+    EXPECT_TRUE(goneAtOnce);
+    EXPECT_EQ(w.ui.TopMostCalls(), NoticeCalls(false));
+    EXPECT_LT(clickedAt - before, 1000u);
+    EXPECT_GE(w.os.clock.TickCount() - before, 9500u) << "the tick lasts the whole countdown";
+    EXPECT_FALSE(CopiedAny());
+    EXPECT_FALSE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak"));
+    EXPECT_FALSE(w.ui.Hourglass());
+    EXPECT_EQ(w.form().PostponeTicks, 5);
+    EXPECT_FALSE(w.form().PostponeRequested);
+    EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/14/2024") << "the slot stays open";
+    EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+
+    for (int tick = 1; tick <= 5; ++tick) {
+        w.os.clock.AdvanceSeconds(60);
+        Tick();
+    }
+    EXPECT_EQ(w.ui.TopMostCalls().size(), 2u) << "five quiet ticks";
+    EXPECT_FALSE(CopiedAny());
+    w.os.clock.AdvanceSeconds(60);
+    Tick();  // the sixth: no answer this time, so the run follows the countdown
+    EXPECT_EQ(w.ui.TopMostCalls().size(), 6u);
+    EXPECT_TRUE(Copied("C:\\a.txt") && Copied("C:\\b.txt"));
+    EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+}
+
+TEST_F(RunControlTest, TicksAndUpdateNowInTheMiddleOfARunStartNothing) {
+    StartIn("2");
+    int nested = 0;
+    bool duringCountdown = false;
+    w.ui.OnDoEvents = [&] {
+        if (!duringCountdown && form3().IsVisible()) {
+            duringCountdown = true;
+            ++nested;
+            Tick();
+        }
+        if (nested == 1 && Copied("C:\\a.txt")) {
+            ++nested;
+            Tick();
+            w.form().Command1[2].PerformClick();  // disabled during the run
+            w.form().mnuupdate.Click();           // the tray menu is not
+        }
+    };
+    w.ui.ExpectMessage("Update all files now?", kIdYes);
+    Tick();
+    w.ui.OnDoEvents = nullptr;
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(w.ui.TopMostCalls(), NoticeCalls(true)) << "one countdown, one run";
+    EXPECT_EQ(w.ui.Messages().size(), 1u) << "no \"Backup complete\": no manual run";
+    EXPECT_EQ(w.form().PostponeTicks, 0);
+    EXPECT_FALSE(w.form().runs().RunInProgress());
+    EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+}
+
+TEST_F(RunControlTest, ATickInTheMiddleOfUpdateNowWaitsForItsEnd) {
+    StartIn("2");
+    bool ticked = false;
+    w.ui.OnDoEvents = [&] {
+        if (ticked || !Copied("C:\\a.txt")) return;
+        ticked = true;
+        EXPECT_TRUE(w.form().runs().RunInProgress());
+        Tick();  // due, yet "Update now" is running
+    };
+    w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();
+    w.ui.OnDoEvents = nullptr;
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(w.ui.TopMostCalls().empty());
+    EXPECT_FALSE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak"));
+    // "Update now" does not serve the first-boot slot, so the next tick runs it.
+    Tick();
+    EXPECT_EQ(w.ui.TopMostCalls(), NoticeCalls(true));
+    EXPECT_TRUE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak"));
+}
+
+TEST_F(RunControlTest, TheAfterRunActionFollowsTheSettingsAndTheMode) {
+    enum Outcome { GoesOn, ShutDown, FailureWindow, Closed };
+    struct Case {
+        const char* mode;
+        bool close, shutDown, failing;
+        Outcome outcome;
+    } cases[] = {
+        {"0", false, true, false, ShutDown},      {"0", false, true, true, ShutDown},
+        {"2", false, true, false, GoesOn},        {"1", false, true, false, GoesOn},
+        {"0", false, false, true, FailureWindow}, {"2", true, false, true, FailureWindow},
+        {"0", true, false, false, Closed},        {"2", true, false, false, Closed},
+        {"1", true, false, false, GoesOn},        {"0", false, false, false, GoesOn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.mode + (c.close ? " close" : "") +
+                     (c.shutDown ? " shut down" : "") + (c.failing ? " failing" : ""));
+        RunWorld t;
+        EngineWorld& w = t.w;
+        t.StartIn(c.mode);
+        // Set as the user would; mode 1 disables both boxes but keeps their marks.
+        w.form().Check2.SetValue(c.close ? 1 : 0);
+        w.form().Check3.SetValue(c.shutDown ? 1 : 0);
+        if (c.failing) w.os.files.DeleteFile("C:\\b.txt");
+
+        if (c.outcome == ShutDown) {
+            EXPECT_THROW(t.Tick(), fakes::ProcessExited);
+            EXPECT_TRUE(t.ShutDownRequested());
+            EXPECT_TRUE(w.form().ShutDownComputer);
+            EXPECT_EQ(w.Setting("Settings", "Error"), "") << "left empty even with failures";
+            EXPECT_EQ(w.os.files.Content(kListFile), "C:\\a.txt\r\nC:\\b.txt\r\n");
+            continue;
+        }
+        t.Tick();
+        EXPECT_TRUE(t.Copied("C:\\a.txt"));
+        EXPECT_FALSE(t.ShutDownRequested());
+        EXPECT_EQ(w.form().Ended(), c.outcome == Closed);
+        EXPECT_EQ(w.form2().IsVisible(), c.outcome == FailureWindow);
+        EXPECT_EQ(w.form().IsVisible(), c.outcome == GoesOn);
+        EXPECT_EQ(w.Setting("Settings", "Error"), c.failing ? "1" : "");
+        if (c.outcome == FailureWindow) {
+            EXPECT_EQ(w.Failures(),
+                      (std::vector<std::string>{"File Not found :", "C:\\b.txt", ""}));
+        }
+    }
+}
+
+TEST_F(RunControlTest, UpdateNowInTheDailyModeAsksWhetherItReplacesTodaysRun) {
+    for (int answer : {kIdYes, kIdNo}) {
+        SCOPED_TRACE(answer == kIdYes ? "Yes" : "No");
+        RunWorld t;
+        EngineWorld& w = t.w;
+        w.Put("Settings", "Time", "5:00");
+        w.Put("Settings", "PM", "PM");
+        t.StartIn("0");
+        w.ui.ExpectMessage("Backup complete");
+        w.ui.ExpectMessage(kReplace, answer);
+        w.form().Command1[2].PerformClick();
+        const auto& box = *w.ui.LastMessage();
+        EXPECT_EQ(box.Buttons(), platform::kMbYesNo);
+        EXPECT_EQ(box.Icon(), 0u);
+        EXPECT_EQ(box.DefaultButton(), 1);
+        EXPECT_EQ(box.title, "Tolvane");
+        EXPECT_EQ(w.Setting("Settings", "LastTime"), "9:30:00 AM");
+        EXPECT_EQ(w.Setting("Settings", "LastDay"), answer == kIdYes ? "1/15/2024" : "1/14/2024");
+        EXPECT_EQ(w.Setting("Settings", "Report"), answer == kIdYes ? "" : "1/15/2024");
+
+        // At 5:00 PM the scheduled run comes only when the manual one did not replace it.
+        w.os.clock.Set({2024, 1, 15, 17, 0, 0});
+        w.os.files.AddFile("C:\\a.txt", "a2", fakes::ToFileTime({2024, 1, 15, 12, 0, 0}));
+        t.Tick();
+        EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")),
+                  answer == kIdYes ? "a" : "a2");
+        EXPECT_EQ(w.ui.TopMostCalls().empty(), answer == kIdYes);
+    }
+}
+
+TEST_F(RunControlTest, UpdateNowInTheOtherModesRecordsTheRunAndKeepsTheirSlots) {
+    struct Case {
+        const char* mode;
+        bool tickRunsAfterwards;  // at the next tick
+    } cases[] = {{"1", true}, {"2", true}, {"3", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        RunWorld t;
+        EngineWorld& w = t.w;
+        t.StartIn(c.mode);
+        const double nextRun = w.form().NextRunTime;
+        w.os.clock.AdvanceSeconds(600);
+        w.ui.ExpectMessage("Backup complete");
+        w.form().Command1[2].PerformClick();
+        EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+        EXPECT_EQ(w.Setting("Settings", "LastTime"), "9:40:00 AM");
+        if (std::string(c.mode) == "3") {
+            EXPECT_EQ(w.form().NextRunTime, (9 * 3600 + 40 * 60) + 4 * 3600);
+            EXPECT_TRUE(w.form().SlotDone);
+        } else {
+            EXPECT_EQ(w.form().NextRunTime, nextRun);
+        }
+        w.os.clock.AdvanceSeconds(60);
+        t.Tick();
+        EXPECT_EQ(!w.ui.TopMostCalls().empty(), c.tickRunsAfterwards);
+    }
+}
+
+TEST_F(RunControlTest, SaveSettingsWithNewHoursMovesTheNextEveryNHoursRun) {
+    w.Put("Settings", "Hours", "4");
+    w.os.clock.Set({2024, 1, 15, 10, 30, 0});
+    StartIn("1");
+    Tick();  // a new day: runs at once, next at 2:30 PM
+    ASSERT_EQ(w.Setting("Settings", "LastTime"), "10:30:10 AM");
+    w.os.clock.Set({2024, 1, 15, 12, 30, 9});
+    Tick();
+    EXPECT_EQ(w.ui.TopMostCalls().size(), 4u);
+    w.form().Text1.Type("2");
+    w.form().Command1[0].PerformClick();
+    EXPECT_EQ(w.Setting("Settings", "Hours"), "2");
+    Tick();
+    EXPECT_EQ(w.ui.TopMostCalls().size(), 4u) << "12:30:10 is not yet";
+    w.os.clock.Set({2024, 1, 15, 12, 30, 10});
+    Tick();  // 10:30:10 + 2 hours
+    EXPECT_EQ(w.ui.TopMostCalls().size(), 8u);
+}
+
+TEST_F(RunControlTest, ADueTickWithoutAListFileEndsQuietlyAndComesBack) {
+    StartIn("2");
+    w.os.files.DeleteFile(kListFile);
+    Tick();
+    EXPECT_EQ(w.ui.TopMostCalls(), NoticeCalls(false));
+    EXPECT_FALSE(CopiedAny());
+    EXPECT_FALSE(w.ui.Hourglass());
+    EXPECT_FALSE(form3().IsVisible());
+    EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/14/2024");
+    w.os.clock.AdvanceSeconds(60);
+    Tick();
+    EXPECT_EQ(w.ui.TopMostCalls().size(), 4u) << "the countdown again at the next tick";
+}
+
+TEST_F(RunControlTest, SettingsThatCannotBeReadSayErrorReadingSettingsAndChangeNothing) {
+    struct Case {
+        const char* mode;
+        const char* time;  // stored before the checks refused such times
+        const char* wait;  // as the box shows it
+    } cases[] = {{"0", "12:75", "10"}, {"2", "9:00", "x"}, {"2", "9:00", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.time) + " / " + c.wait);
+        RunWorld t;
+        EngineWorld& w = t.w;
+        w.Put("Settings", "Time", c.time);
+        t.StartIn(c.mode);
+        w.form().Text2.Type(c.wait);
+        for (int tick = 0; tick < 2; ++tick) {
+            w.ui.ExpectMessage("Error reading settings");
+            t.Tick();
+            EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk);
+            EXPECT_EQ(w.ui.LastMessage()->title, "Tolvane");
+            w.os.clock.AdvanceSeconds(60);
+        }
+        EXPECT_TRUE(w.ui.TopMostCalls().empty());
+        EXPECT_TRUE(w.ui.HourglassChanges().empty());
+        EXPECT_EQ(w.Setting("Settings", "Error"), "");
+        EXPECT_FALSE(t.CopiedAny());
+    }
+}
+
+TEST_F(RunControlTest, TheStatusLineIsClearedByATickUnlessARowWasJustShown) {
+    StartIn("3");
+    w.form().Label4.SetCaption("a row's status");
+    w.form().CheckFile = true;
+    Tick();
+    EXPECT_EQ(w.form().Label4.Caption(), "a row's status");
+    EXPECT_FALSE(w.form().CheckFile);
+    Tick();
+    EXPECT_EQ(w.form().Label4.Caption(), "");
+    EXPECT_TRUE(w.ui.TopMostCalls().empty()) << "the manual mode never runs";
+}
+
+TEST_F(RunControlTest, AStepThatBreaksOffIsPassedOverAndTheRunIsNotCalledComplete) {
+    StartIn("2");
+    bool thrown = false;
+    w.ui.OnDoEvents = [&] {
+        if (!thrown && Copied("C:\\a.txt")) {
+            thrown = true;
+            throw std::runtime_error("boom");
+        }
+    };
+    const std::string status = w.form().Label2.Caption();
+    Tick();
+    w.ui.OnDoEvents = nullptr;
+    ASSERT_TRUE(thrown);
+    EXPECT_TRUE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak")) << "the later steps ran";
+    EXPECT_EQ(w.services.ReadIniString(kIni, "Last", "Day"), "15");
+    EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+    EXPECT_EQ(w.form().Label2.Caption(), status);
+    EXPECT_TRUE(w.form().Command1[2].Enabled());
+    EXPECT_FALSE(form5().IsVisible());
+    EXPECT_FALSE(w.form().runs().RunInProgress());
+}
+
+TEST_F(RunControlTest, ExitDuringTheCountdownEndsTheProgramWithoutARun) {
+    StartIn("2");
+    bool exited = false;
+    w.ui.OnDoEvents = [&] {
+        if (exited || !form3().IsVisible()) return;
+        exited = true;
+        w.form().Command1[1].PerformClick();
+    };
+    Tick();
+    w.ui.OnDoEvents = nullptr;
+    ASSERT_TRUE(exited);
+    EXPECT_TRUE(w.form().Ended());
+    EXPECT_FALSE(CopiedAny());
+    EXPECT_FALSE(form3().IsVisible());
+    EXPECT_FALSE(w.ui.Hourglass());
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,206 @@
+#include "backup/schedule/schedule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolvane {
+
+namespace {
+
+constexpr double kSecondsPerDay = 24 * 3600.0;
+
+bool SameDay(const platform::DateTime& a, const platform::DateTime& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+platform::DateTime TimeOfDay(const platform::DateTime& value) {
+    platform::DateTime time;
+    time.hour = value.hour;
+    time.minute = value.minute;
+    time.second = value.second;
+    return time;
+}
+
+double SecondsOfDay(const platform::DateTime& value) {
+    return value.hour * 3600.0 + value.minute * 60.0 + value.second;
+}
+
+// Days since 1 March of year 0 in the proleptic Gregorian calendar.
+long DayNumber(const platform::DateTime& date) {
+    const long y = date.month <= 2 ? date.year - 1 : date.year;
+    const long m = date.month <= 2 ? date.month + 9 : date.month - 3;
+    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + date.day - 1;
+}
+
+}  // namespace
+
+platform::DateTime CalendarDay(const platform::DateTime& value) {
+    platform::DateTime date;
+    date.year = value.year;
+    date.month = value.month;
+    date.day = value.day;
+    return date;
+}
+
+long DaysBetween(const platform::DateTime& from, const platform::DateTime& to) {
+    return DayNumber(to) - DayNumber(from);
+}
+
+Schedule::Schedule(ScheduleState& state, SettingsStore& settings, platform::Clock& clock,
+                   platform::Locale& locale)
+    : state_(state), settings_(settings), clock_(clock), locale_(locale) {}
+
+platform::DateTime Schedule::Today() { return CalendarDay(clock_.Now()); }
+
+// Times of day are compared to the second.
+double Schedule::SecondsNow() { return std::floor(clock_.SecondsSinceMidnight()); }
+
+long Schedule::HoursOf(const std::string& hoursText) {
+    long hours = 0;
+    if (locale_.ParseInteger(hoursText, &hours)) return hours;
+    // The box is being edited (empty, or not a number yet): the hours last saved count.
+    if (locale_.ParseInteger(settings_.Read("Settings", "Hours"), &hours)) return hours;
+    return 4;
+}
+
+bool Schedule::ReadSetTime(const std::string& time, const std::string& amPm, double* seconds) {
+    platform::DateTime read;
+    if (!locale_.ParseDateTime(time + " " + amPm, &read)) return false;
+    *seconds = SecondsOfDay(read);
+    return true;
+}
+
+// --- Set-up at start ---
+
+void Schedule::SetUpDayAtStart() {
+    const platform::DateTime today = Today();
+    const std::string lastDay = settings_.Read("Settings", "LastDay");
+    if (lastDay.empty()) {
+        settings_.Write("Settings", "LastDay", locale_.FormatShortDate(today));
+        state_.LastRunDate = today;
+        state_.SlotDone = true;
+        return;
+    }
+    platform::DateTime read;
+    if (locale_.ParseDateTime(lastDay, &read)) {
+        state_.LastRunDate = CalendarDay(read);
+        state_.SlotDone = SameDay(state_.LastRunDate, today);
+    } else {
+        // Unreadable (the date format was changed): an earlier day, so today's backup
+        // is not skipped.
+        state_.LastRunDate = platform::DateTime{};
+        state_.SlotDone = false;
+    }
+}
+
+void Schedule::SetUpNextRun(const std::string& hoursText) {
+    const long hours = HoursOf(hoursText);
+    double from = SecondsNow();
+    platform::DateTime day = Today();
+    platform::DateTime lastTime;
+    if (locale_.ParseDateTime(settings_.Read("Settings", "LastTime"), &lastTime)) {
+        from = SecondsOfDay(lastTime);
+        // LastTime is the time of day of the run recorded on LastDay.
+        platform::DateTime lastDay;
+        if (locale_.ParseDateTime(settings_.Read("Settings", "LastDay"), &lastDay))
+            day = CalendarDay(lastDay);
+    }
+    state_.NextRunTime = from + hours * 3600.0;
+    state_.NextRunDay = day;
+}
+
+// --- The due test ---
+
+void Schedule::OpenSlotOnNewDay() {
+    if (!SameDay(Today(), state_.LastRunDate)) state_.SlotDone = false;
+}
+
+bool Schedule::Postponed() {
+    if (state_.PostponeTicks <= 0) return false;
+    --state_.PostponeTicks;
+    return true;
+}
+
+Due Schedule::IsDue(const std::string& amPmText) {
+    if (!state_.ActiveOption) return Due::No;
+    switch (*state_.ActiveOption) {
+        case kDailyAtTime: {
+            OpenSlotOnNewDay();
+            if (state_.SlotDone) return Due::No;
+            double setTime = 0;
+            if (!ReadSetTime(settings_.Read("Settings", "Time"), amPmText, &setTime))
+                return Due::SettingsError;
+            if (Postponed()) return Due::No;
+            return SecondsNow() >= setTime ? Due::Yes : Due::No;
+        }
+        case kFirstBootOfDay:
+            OpenSlotOnNewDay();
+            if (state_.SlotDone) return Due::No;
+            if (Postponed()) return Due::No;
+            return Due::Yes;
+        case kEveryNHours: {
+            // The time of day counted on from midnight of NextRunDay, so a next run past
+            // midnight is reached on the following day. A clock put back to an earlier
+            // day compares the time of day alone.
+            const long days = std::max(0L, DaysBetween(state_.NextRunDay, Today()));
+            if (SecondsNow() + days * kSecondsPerDay >= state_.NextRunTime) state_.SlotDone = false;
+            if (state_.SlotDone) return Due::No;
+            if (Postponed()) return Due::No;
+            return Due::Yes;
+        }
+        default:  // manual only
+            return Due::No;
+    }
+}
+
+void Schedule::RecordLastRun() {
+    const platform::DateTime now = clock_.Now();
+    settings_.Write("Settings", "LastDay", locale_.FormatShortDate(CalendarDay(now)));
+    settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOfDay(now)));
+}
+
+void Schedule::SlotServed(const std::string& hoursText) {
+    RecordLastRun();
+    state_.NextRunTime = SecondsNow() + HoursOf(hoursText) * 3600.0;
+    state_.NextRunDay = Today();
+    state_.LastRunDate = Today();
+    state_.SlotDone = true;
+}
+
+// --- "Save Settings" and "Update now" ---
+
+void Schedule::SetUpAtSave(std::optional<int> selected, const std::string& hoursText) {
+    if (selected) state_.ActiveOption = selected;
+    if (state_.ActiveOption != kDailyAtTime) SetUpNextRun(hoursText);
+}
+
+void Schedule::SetUpAfterUpdateNow(const std::string& hoursText, platform::UiHooks& ui) {
+    if (state_.ActiveOption == kManualOnly) {
+        SlotServed(hoursText);
+        return;
+    }
+    if (state_.ActiveOption == kDailyAtTime) {
+        // A program left running over midnight may not have ticked yet today.
+        OpenSlotOnNewDay();
+        if (!state_.SlotDone) {
+            const int answer =
+                ui.MessageBox("Do you want this backup to replace next scheluded backup?",
+                              platform::kMbYesNo, kProductName);
+            if (answer == platform::kIdYes) {
+                RecordLastRun();
+                state_.LastRunDate = Today();
+                state_.SlotDone = true;
+            } else {
+                const platform::DateTime now = clock_.Now();
+                settings_.Write("Settings", "Report", locale_.FormatShortDate(CalendarDay(now)));
+                settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOfDay(now)));
+                state_.SlotDone = false;
+            }
+            return;
+        }
+    }
+    // Modes 1 and 2, none, and a daily mode already served today: only the record.
+    RecordLastRun();
+}
+
+}  // namespace tolvane

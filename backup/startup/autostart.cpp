@@ -1,0 +1,24 @@
+#include "backup/startup/autostart.h"
+
+#include "backup/startup/settings_store.h"
+#include "platform/registry.h"
+
+namespace tolvane {
+
+std::string AutostartCommand(winservices::Services& services, const std::string& programFolder) {
+    std::string folder = services.ShortPath(programFolder);
+    if (folder.empty()) folder = programFolder;
+    return "\"" + folder + "\\Tolvane.exe\" s";
+}
+
+void WriteAutostartEntry(winservices::Services& services, const std::string& programFolder) {
+    services.CreateKey(kRunKey, kHklm);
+    services.WriteValue(kRunKey, kProductName, AutostartCommand(services, programFolder), kHklm,
+                        platform::kRegSz);
+}
+
+void DeleteAutostartEntry(winservices::Services& services) {
+    services.DeleteValue(kRunKey, kProductName, kHklm);
+}
+
+}  // namespace tolvane
