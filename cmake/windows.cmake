@@ -83,3 +83,7 @@ target_link_libraries(startup_bench PRIVATE tolvane_win32)
 if(TARGET Tolvane)
   add_dependencies(startup_bench Tolvane)
 endif()
+
+# The engine benchmark (scripts/bench-engine.sh); not part of the tests.
+add_executable(engine_bench EXCLUDE_FROM_ALL tests/bench/engine_bench.cpp)
+target_link_libraries(engine_bench PRIVATE tolvane_backup tolvane_win32)

@@ -1,0 +1,193 @@
+// Engine benchmark: the real backup engine on the real Win32 file calls, over a generated
+// tree of 10,000 listed files (0.5-4 KB, 100 folders), side by side with bare loops of
+// the least work the same job needs. Not a test: it prints figures and ratios.
+//   - first copy: BackUpAll into an empty mirror tree, against one CopyFileA per file;
+//   - no-change pass: BackUpAll again, against two attribute queries per file;
+//   - re-scan: 5,000 new files in 50 watched folders, with a list of 30,000 entries.
+// Usage: engine_bench [work folder, default: a folder beside the program]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "backup/engine/backup_engine.h"
+#include "backup/engine/backup_list.h"
+#include "backup/startup/settings_store.h"
+#include "platform/win32/win32_os.h"
+#include "ui/win32/win32_toolkit.h"
+#include "ui/win32/window_driver.h"
+#include "winservices/services.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The rows as the main window keeps them (sorted without regard to case), without a
+// window: the benchmark measures the engine and the file calls, not the drawing.
+class BenchView : public tolvane::ListView {
+public:
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    const std::string& Row(int row) const override { return rows_[static_cast<size_t>(row)]; }
+    int AddRow(const std::string& text) override {
+        const std::string key = tolvane::LowerPath(text);
+        auto at = std::lower_bound(rows_.begin(), rows_.end(), key,
+                                   [](const std::string& row, const std::string& k) {
+                                       return tolvane::LowerPath(row) < k;
+                                   });
+        return static_cast<int>(rows_.insert(at, text) - rows_.begin());
+    }
+    void RemoveRow(int row) override { rows_.erase(rows_.begin() + row); }
+    void ClearRows() override { rows_.clear(); }
+    bool RowChecked(int) const override { return true; }
+    void SetRowChecked(int, bool) override {}
+    int CurrentRow() const override { return -1; }
+    void SetCurrentRow(int) override {}
+    void BeginRowUpdate() override {}
+    void EndRowUpdate() override {}
+    void SetListVisible(bool) override {}
+    bool IsFillingList() const override { return false; }
+    void SetFillingList(bool) override {}
+    void ShowStatus(const std::string&) override {}
+    void ShowRowStatus(const std::string&, ui::Color) override {}
+    void EnableDeleteOriginal(bool) override {}
+    bool AskBeforeReplacingNewer() const override { return true; }
+    void ClearFailures() override { failures_.clear(); }
+    void AddFailure(const std::string& row) override { failures_.push_back(row); }
+    int FailureCount() const override { return static_cast<int>(failures_.size()); }
+    void EnableUpdateNow(bool) override {}
+    void ShowFailureWindow() override {}
+
+    std::vector<std::string> rows_;
+    std::vector<std::string> failures_;
+};
+
+std::string FolderName(const std::string& base, int folder) {
+    char name[32];
+    std::snprintf(name, sizeof name, "\\d%03d", folder);
+    return base + name;
+}
+
+std::string FileName(const std::string& folder, int file) {
+    char name[32];
+    std::snprintf(name, sizeof name, "\\file%05d.txt", file);
+    return folder + name;
+}
+
+// Makes `folders` folders of `perFolder` files (0.5-4 KB) under `base`; the paths.
+std::vector<std::string> MakeTree(platform::FileSystem& fs, const std::string& base, int folders,
+                                  int perFolder, int firstFile) {
+    std::vector<std::string> paths;
+    driver::MakeFolders(base);
+    for (int f = 0; f < folders; ++f) {
+        const std::string folder = FolderName(base, f);
+        driver::MakeFolders(folder);
+        for (int i = 0; i < perFolder; ++i) {
+            const int n = firstFile + f * perFolder + i;
+            const std::string path = FileName(folder, n);
+            fs.WriteFile(path, std::string(512 + (n * 37) % 3585, static_cast<char>('a' + n % 26)),
+                         false);
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+void Report(const char* what, double engine, double bare, double goal) {
+    std::printf("%-34s engine %7.2f s   bare loop %7.2f s   ratio %5.2f (goal <= %.2f)%s\n", what,
+                engine, bare, engine / bare, goal, engine / bare <= goal ? "" : "   MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::win32::Win32Os os;
+    const platform::Platform p = os.platform();
+    ui::Win32Toolkit toolkit(os.files, os.locale);
+    winservices::Services services(p, toolkit, winservices::Program::Backup);
+    services.ReadWindowsDir();
+    services.ReadSystemDir();
+    services.ReadWindowsVersion();
+    tolvane::SettingsStore settings(os.registry, "Tolvane engine benchmark");
+
+    const std::string work = argc > 1 ? argv[1] : driver::ThisProgramFolder() + "\\engine-bench";
+    const std::string src = work + "\\src", program = work + "\\Tolvane", bare = work + "\\bare";
+    std::printf("Generating 10,000 files in 100 folders under %s ...\n", src.c_str());
+    std::fflush(stdout);
+    const std::vector<std::string> sources = MakeTree(os.files, src, 100, 100, 0);
+    driver::MakeFolders(program);
+    for (int f = 0; f < 100; ++f) driver::MakeFolders(FolderName(bare, f));
+
+    tolvane::AppContext app{p, toolkit, services, settings, program};
+    BenchView view;
+    for (const auto& path : sources) view.AddRow(path);
+    tolvane::Exclusions exclusions(settings);
+    bool failed = false;
+    tolvane::BackupEngine engine(app, view, exclusions, failed);
+
+    // --- First copy ---
+    auto start = Clock::now();
+    for (int f = 0; f < 100; ++f)
+        for (int i = 0; i < 100; ++i) {
+            const std::string from = FileName(FolderName(src, f), f * 100 + i);
+            os.files.CopyFile(from, FileName(FolderName(bare, f), f * 100 + i), false);
+        }
+    const double bareCopy = Since(start);
+    start = Clock::now();
+    engine.BackUpAll();
+    const double firstCopy = Since(start);
+    if (failed) std::printf("warning: %d failure rows\n", view.FailureCount());
+
+    // --- No-change pass ---
+    start = Clock::now();
+    for (const auto& path : sources) {
+        platform::FileInfo a, b;
+        os.files.GetFileInfo(path, &a);
+        os.files.GetFileInfo(tolvane::MirrorPath(program, path), &b);
+    }
+    const double bareQueries = Since(start);
+    start = Clock::now();
+    engine.BackUpAll();
+    const double noChange = Since(start);
+
+    // --- Re-scan: 5,000 new files in 50 watched folders, 30,000 entries in the list ---
+    const std::string watched = work + "\\watched";
+    const std::vector<std::string> fresh = MakeTree(os.files, watched, 50, 100, 20000);
+    std::vector<std::string> lines = sources;
+    for (int i = 0; i < 20000; ++i) lines.push_back(FileName(FolderName(watched, i % 50), i));
+    tolvane::WriteListFile(os.files, app.File(tolvane::kBackupListName), lines, false);
+    view.rows_.clear();
+    for (const auto& line : lines) view.AddRow(line);
+    for (int f = 0; f < 50; ++f)
+        settings.Write("Folders", std::to_string(f + 1), FolderName(watched, f));
+    start = Clock::now();
+    engine.RescanFolders();
+    const double rescan = Since(start);
+
+    // The same once more with the new files' copies already up to date: the re-scan's own
+    // work (listing, duplicate test, appending, rows) without the copying.
+    tolvane::WriteListFile(os.files, app.File(tolvane::kBackupListName), lines, false);
+    view.rows_.clear();
+    for (const auto& line : lines) view.AddRow(line);
+    start = Clock::now();
+    engine.RescanFolders();
+    const double rescanNoCopy = Since(start);
+    const int rows = view.RowCount();
+
+    std::printf("\n10,000 files (0.5-4 KB) in 100 folders, under Wine:\n");
+    Report("first copy (fail-safe)", firstCopy, bareCopy, 1.25);
+    Report("no-change pass", noChange, bareQueries, 2.0);
+    std::printf(
+        "%-34s %7.2f s with its 5,000 first copies; %.2f s when they are up to date "
+        "(goal < 2 s)%s\n",
+        "re-scan, 5,000 new in 30,000", rescan, rescanNoCopy,
+        rescanNoCopy < 2.0 ? "" : "   MISSED");
+    std::printf("rows after the re-scan: %d (expected 35000)\n", rows);
+
+    for (int f = 1; f <= 50; ++f) settings.Delete("Folders", std::to_string(f));
+    return 0;
+}
