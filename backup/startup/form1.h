@@ -10,6 +10,7 @@
 #include "backup/engine/backup_engine.h"
 #include "backup/engine/list_view.h"
 #include "backup/listmgmt/exclusions.h"
+#include "backup/listmgmt/list_commands.h"
 #include "backup/listmgmt/row_status.h"
 #include "backup/startup/app_context.h"
 #include "platform/types.h"
@@ -107,6 +108,9 @@ public:
     // True when List1 shows only the placeholder row.
     bool ListIsEmpty() const;
 
+    // --- Adding, restoring and deleting (backup/listmgmt) ---
+    ListCommands& listCommands() { return listCommands_; }
+
     AppContext& app() const { return app_; }
     Form2& form2() const { return form2_; }
     Form4& form4() const { return form4_; }
@@ -164,7 +168,8 @@ private:
     Exclusions exclusions_;
     BackupEngine engine_;
     RowHandlers rowHandlers_;
-    bool updating_ = false;  // "Update now" is running
+    ListCommands listCommands_;  // adding, restoring and deleting
+    bool updating_ = false;      // "Update now" is running
     tray::TrayIcon trayIcon_;
     bool trayUp_ = false;      // the icon is in the notification area
     bool listLoaded_ = false;  // the start-up filled List1 (rows or placeholder)

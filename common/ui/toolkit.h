@@ -23,6 +23,12 @@ struct WindowMessage {
     std::intptr_t lParam = 0;
 };
 
+// A window's outer top-left corner on the screen, in twips.
+struct ScreenPoint {
+    int left = 0;
+    int top = 0;
+};
+
 class Toolkit : public platform::UiHooks {
 public:
     Toolkit(platform::FileSystem& files, platform::Locale& locale)
@@ -35,14 +41,16 @@ public:
     // UiHooks: MessageBox(text, style, title) and DoEvents().
 
     // --- Forms (called by Form) ---
-    virtual void CreateWindowFor(Form& form) = 0;   // makes the real window, hidden
-    virtual void ShowWindowFor(Form& form) = 0;     // shows it, normal state, to the front
+    virtual void CreateWindowFor(Form& form) = 0;  // makes the real window, hidden
+    virtual void ShowWindowFor(Form& form) = 0;    // shows it, normal state, to the front
     virtual void HideWindowFor(Form& form) = 0;
     virtual void DestroyWindowFor(Form& form) = 0;
     virtual void Update(Control& control, Prop prop) = 0;  // keep the real control in step
     virtual void UpdateForm(Form& form) = 0;               // caption changed
     virtual platform::Handle WindowHandle(const Form& form) const = 0;
     virtual void SetFocus(Control& control) = 0;
+    virtual ScreenPoint WindowPosition(const Form& form) const = 0;
+    virtual void MoveWindowFor(Form& form, int left, int top) = 0;
 
     // --- Services ---
     virtual void SetHourglass(bool on) = 0;

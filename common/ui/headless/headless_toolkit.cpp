@@ -1,8 +1,8 @@
 #include "ui/headless/headless_toolkit.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ui::headless {
 
@@ -11,11 +11,15 @@ namespace {
 // What a box answers when the user presses its first button.
 int FirstButton(unsigned style) {
     switch (style & 0xF) {
-        case platform::kMbAbortRetryIgnore: return platform::kIdAbort;
+        case platform::kMbAbortRetryIgnore:
+            return platform::kIdAbort;
         case platform::kMbYesNoCancel:
-        case platform::kMbYesNo: return platform::kIdYes;
-        case platform::kMbRetryCancel: return platform::kIdRetry;
-        default: return platform::kIdOk;
+        case platform::kMbYesNo:
+            return platform::kIdYes;
+        case platform::kMbRetryCancel:
+            return platform::kIdRetry;
+        default:
+            return platform::kIdOk;
     }
 }
 
@@ -83,6 +87,11 @@ void HeadlessToolkit::CreateWindowFor(Form& form) {
         return originalProcAnswer;
     };
     window.currentProc = original;
+    // Where Windows would put it: centred when the form asks for it, else near the corner.
+    if (form.CenterOnScreen)
+        window.position = {(kScreenWidth - form.Width) / 2, (kScreenHeight - form.Height) / 2};
+    else
+        window.position = {600, 600};
     windows_[&form] = window;
     forms_.push_back(&form);
     log_.push_back("CreateWindow " + form.Name());
@@ -123,9 +132,7 @@ void HeadlessToolkit::Update(Control& control, Prop prop) {
         timerElapsed_[static_cast<const Timer*>(&control)] = 0;  // starts afresh
 }
 
-void HeadlessToolkit::UpdateForm(Form& form) {
-    log_.push_back("UpdateForm " + form.Name());
-}
+void HeadlessToolkit::UpdateForm(Form& form) { log_.push_back("UpdateForm " + form.Name()); }
 
 int HeadlessToolkit::UpdateCount(const Control& control, Prop prop) const {
     auto it = updates_.find({&control, prop});
@@ -135,6 +142,16 @@ int HeadlessToolkit::UpdateCount(const Control& control, Prop prop) const {
 platform::Handle HeadlessToolkit::WindowHandle(const Form& form) const {
     auto it = windows_.find(&form);
     return it == windows_.end() ? 0 : it->second.handle;
+}
+
+ScreenPoint HeadlessToolkit::WindowPosition(const Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? ScreenPoint{} : it->second.position;
+}
+
+void HeadlessToolkit::MoveWindowFor(Form& form, int left, int top) {
+    auto it = windows_.find(&form);
+    if (it != windows_.end()) it->second.position = {left, top};
 }
 
 // --- Timers ---
