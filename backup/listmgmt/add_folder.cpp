@@ -1,6 +1,7 @@
 #include "backup/listmgmt/add_folder.h"
 
 #include "backup/engine/backup_list.h"
+#include "backup/engine/update_now.h"
 #include "backup/listmgmt/add_file.h"
 #include "backup/listmgmt/folder_slots.h"
 #include "backup/listmgmt/put_check.h"
@@ -76,6 +77,8 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     ui::Toolkit& toolkit = c_.app.toolkit;
     const std::string listFile = c_.app.File(kBackupListName);
     if (c_.app.services.FileExists(listFile)) files.SetAttributes(listFile, platform::kAttrArchive);
+    // Opened for appending, as the re-scan expects to find it even when nothing is added.
+    files.WriteFile(listFile, "", true);
 
     ui::FileList& names = c_.controls.files;
     names.Path = folder;
@@ -99,7 +102,14 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     PutCheck(c_.view, c_.exclusions, toolkit, true);
     c_.engine.StopBackup = false;
     toolkit.DoEvents();
+    // A folder whose files all sit in its sub folders leaves the list file empty, and a
+    // run would stop at " No files to backup." without ever looking at the folders just
+    // stored: their files are picked up first.
+    if (!HasEntries(c_.app)) c_.engine.RescanFolders();
     if (c_.updateNow) c_.updateNow();
+    // As after a single file: a list that was empty now has rows to restore.
+    if (c_.view.RowCount() > 0 && c_.view.Row(0) != kNoFilesToList)
+        c_.controls.restore.SetEnabled(true);
     StartScheduleAfterAdd(c_);
 }
 
