@@ -252,7 +252,9 @@ void BackupEngine::RescanFolders() {
     for (int slot = 1; slot <= 300; ++slot) {
         app_.toolkit.DoEvents();
         const std::string folder = app_.settings.Read("Folders", std::to_string(slot));
-        if (folder.empty()) break;
+        // A slot emptied by a delete is passed over: the folders after it are still
+        // watched (the next folder added fills the gap).
+        if (folder.empty()) continue;
 
         std::vector<platform::FindData> found;
         const long status =

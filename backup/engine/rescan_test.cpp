@@ -54,15 +54,20 @@ TEST_F(RescanTest, AllThreeHundredSlotsAreCoveredAndTheMarksSetAtTheEnd) {
     EXPECT_TRUE(w.form().List1.Checked(w.Row("C:\\F300\\x.txt")));
 }
 
-TEST_F(RescanTest, ItEndsAtTheFirstEmptySlot) {
+TEST_F(RescanTest, EmptySlotsArePassedOverAndTheFoldersAfterThemStillWatched) {
     w.os.files.AddFile("C:\\One\\a.txt", "a", kMonday);
     w.os.files.AddFile("C:\\Three\\c.txt", "c", kMonday);
+    w.os.files.AddFile("C:\\Last\\z.txt", "z", kMonday);
     w.Put("Folders", "1", "C:\\One");
+    w.Put("Folders", "2", "");  // emptied by a delete
     w.Put("Folders", "3", "C:\\Three");
+    w.Put("Folders", "300", "C:\\Last");  // slots 4 to 299 were never filled
     w.Start({"C:\\listed.txt"});
     w.engine().RescanFolders();
     EXPECT_NE(w.Row("C:\\One\\a.txt"), -1);
-    EXPECT_EQ(w.Row("C:\\Three\\c.txt"), -1);
+    EXPECT_NE(w.Row("C:\\Three\\c.txt"), -1);
+    EXPECT_NE(w.Row("C:\\Last\\z.txt"), -1);
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Three\\c.txt")), "c");
 }
 
 TEST_F(RescanTest, AMissingFolderEndsItSilentlyBeforeAnyFileAndWithAMessageAfter) {

@@ -26,6 +26,8 @@ platform::DateTime TimeOnly(const platform::DateTime& value) {
     return time;
 }
 
+}  // namespace
+
 // More than 4 bytes: at least one entry ("C:\x" and its line end).
 bool HasEntries(AppContext& app) {
     const std::string path = app.File(kBackupListName);
@@ -33,8 +35,6 @@ bool HasEntries(AppContext& app) {
     return app.os.files.GetFileInfo(path, &info) == platform::kErrorSuccess && !info.IsFolder() &&
            info.size > 4;
 }
-
-}  // namespace
 
 std::string LastBackupText(platform::Clock& clock, platform::Locale& locale) {
     const platform::DateTime now = clock.Now();

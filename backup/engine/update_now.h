@@ -20,6 +20,9 @@ UpdateOutcome UpdateNow(AppContext& app, ListView& view, BackupEngine& engine,
                         Exclusions& exclusions, bool& failed,
                         const std::function<void()>& scheduleAfterRun);
 
+// True when Backup.list holds at least one entry: otherwise a run has nothing to do.
+bool HasEntries(AppContext& app);
+
 // "Last backup was " with today's date and the time of day, for the status panel.
 std::string LastBackupText(platform::Clock& clock, platform::Locale& locale);
 

@@ -74,6 +74,12 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       rowHandlers_(*this, exclusions_, app.os.files, app.programFolder),
       schedule_(*this, app.settings, app.os.clock, app.os.locale),
       runs_(app, *this, *this, engine_, exclusions_, *this, schedule_, Failed, CheckFile),
+      listCommands_(
+          ListContext{app, *this, exclusions_, engine_, Failed,
+                      MainControls{*this, Command2, Command6, Command5, Command3, Command9,
+                                   Command1[0], Command1[2], Command7, Check4, Check5, List1,
+                                   Label5, Label6, File1, CommonDialog1, Timer1},
+                      [this] { UpdateNow(); }}),
       trayIcon_(app.toolkit),
       form8_(app.toolkit, app.services, app.programFolder) {
     Width = 9825;
@@ -249,13 +255,24 @@ void Form1::Wire() {
         Command4[static_cast<size_t>(i)].Click = [this, i] { Command4Click(i); };
     }
 
-    List1.ItemCheck = [this](int row) { rowHandlers_.ItemCheck(row); };
+    List1.ItemCheck = [this](int row) {
+        rowHandlers_.ItemCheck(row);
+        listCommands_.MarkChanged(row);
+    };
     List1.Click = [this] {
         if (rowHandlers_.Click()) CheckFile = true;
     };
     form2_.ShowMainWindow = [this] { Show(); };
 
     Timer1.Tick = [this] { runs_.Tick(); };
+    // Adding, restoring and deleting: the work is in backup/listmgmt.
+    Command2.Click = [this] { listCommands_.SelectFile(); };
+    Command6.Click = [this] { listCommands_.SelectFolder(); };
+    Command5.Click = [this] { listCommands_.StartRestore(); };
+    Command3.Click = [this] { listCommands_.StartDelete(); };
+    for (int i = 0; i < 4; ++i)
+        Command9[static_cast<size_t>(i)].Click = [this, i] { listCommands_.PairClick(i); };
+
     mnuupdate.Click = [this] { MnuUpdateClick(); };
     Command7.Click = [this] { Command7Click(); };
     mnureport.Click = [this] { Command4Click(2); };

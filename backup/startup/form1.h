@@ -10,6 +10,7 @@
 #include "backup/engine/backup_engine.h"
 #include "backup/engine/list_view.h"
 #include "backup/listmgmt/exclusions.h"
+#include "backup/listmgmt/list_commands.h"
 #include "backup/listmgmt/row_status.h"
 #include "backup/report/form8.h"
 #include "backup/schedule/run_control.h"
@@ -114,6 +115,9 @@ public:
     // True when List1 shows only the placeholder row.
     bool ListIsEmpty() const;
 
+    // --- Adding, restoring and deleting (backup/listmgmt) ---
+    ListCommands& listCommands() { return listCommands_; }
+
     AppContext& app() const { return app_; }
     Form2& form2() const { return form2_; }
     Form4& form4() const { return form4_; }
@@ -188,6 +192,7 @@ private:
     RowHandlers rowHandlers_;
     Schedule schedule_;
     RunControl runs_;
+    ListCommands listCommands_;  // adding, restoring and deleting
     tray::TrayIcon trayIcon_;
     Form8 form8_;
     bool trayUp_ = false;          // the icon is in the notification area

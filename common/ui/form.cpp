@@ -86,15 +86,21 @@ void Form::SetCaption(const std::string& caption) {
     if (loaded_) toolkit_.UpdateForm(*this);
 }
 
+int Form::Left() const { return loaded_ ? toolkit_.WindowPosition(*this).left : 0; }
+
+int Form::Top() const { return loaded_ ? toolkit_.WindowPosition(*this).top : 0; }
+
+void Form::MoveTo(int left, int top) {
+    if (loaded_) toolkit_.MoveWindowFor(*this, left, top);
+}
+
 Control* Form::FindControl(const std::string& name, int index) const {
     for (Control* control : controls_)
         if (control->Name() == name && control->Index() == index) return control;
     return nullptr;
 }
 
-platform::Handle Form::Handle() const {
-    return loaded_ ? toolkit_.WindowHandle(*this) : 0;
-}
+platform::Handle Form::Handle() const { return loaded_ ? toolkit_.WindowHandle(*this) : 0; }
 
 void Form::SelectOption(OptionButton& chosen) {
     for (Control* control : controls_) {

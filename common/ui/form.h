@@ -22,9 +22,9 @@ enum class BorderStyle {
 
 // Why a form is being unloaded.
 enum class UnloadMode {
-    ControlMenu,   // the user's close box
-    Code,          // the program's own Unload
-    SessionEnd,    // Windows is ending the session
+    ControlMenu,  // the user's close box
+    Code,         // the program's own Unload
+    SessionEnd,   // Windows is ending the session
     TaskManager,
 };
 
@@ -42,15 +42,15 @@ public:
 
     // --- Design properties, set in the derived constructor ---
     std::string Caption;
-    int Width = 0;   // outer size in twips
+    int Width = 0;  // outer size in twips
     int Height = 0;
     BorderStyle Border = BorderStyle::FixedSingle;
-    bool ControlBox = true;   // the close box and system menu
+    bool ControlBox = true;  // the close box and system menu
     bool MinButton = false;
     bool MaxButton = false;
     bool ShowInTaskbar = true;
-    std::string Icon;         // resource name of the window's icon; empty: none
-    std::string Picture;      // resource name of a picture stretched over the client area
+    std::string Icon;     // resource name of the window's icon; empty: none
+    std::string Picture;  // resource name of a picture stretched over the client area
     Color BackColor = kSysButtonFace;
     bool CenterOnScreen = true;
 
@@ -64,13 +64,18 @@ public:
     bool Loaded() const { return loaded_; }
     bool IsVisible() const { return visible_; }
     WindowState State() const { return state_; }
-    void Load();                // makes the window (hidden) and raises OnLoad, once
-    void Show();                // loads when needed, shows in the normal state
+    void Load();  // makes the window (hidden) and raises OnLoad, once
+    void Show();  // loads when needed, shows in the normal state
     void Hide();
     // Raises OnUnload (mode Code); unless cancelled, takes the window down. True when
     // the form is gone.
     bool Unload(UnloadMode mode = UnloadMode::Code);
     void SetCaption(const std::string& caption);
+    // The window's outer top-left corner on the screen, in twips (0 while not loaded).
+    int Left() const;
+    int Top() const;
+    // Moves the loaded window there, keeping its size.
+    void MoveTo(int left, int top);
 
     // Every control of the form, in the order they were made.
     const std::vector<Control*>& Controls() const { return controls_; }

@@ -23,6 +23,12 @@ struct WindowMessage {
     std::intptr_t lParam = 0;
 };
 
+// A window's outer top-left corner on the screen, in twips.
+struct ScreenPoint {
+    int left = 0;
+    int top = 0;
+};
+
 class Toolkit : public platform::UiHooks {
 public:
     Toolkit(platform::FileSystem& files, platform::Locale& locale)
@@ -43,6 +49,8 @@ public:
     virtual void UpdateForm(Form& form) = 0;               // caption changed
     virtual platform::Handle WindowHandle(const Form& form) const = 0;
     virtual void SetFocus(Control& control) = 0;
+    virtual ScreenPoint WindowPosition(const Form& form) const = 0;
+    virtual void MoveWindowFor(Form& form, int left, int top) = 0;
 
     // --- Services ---
     virtual void SetHourglass(bool on) = 0;

@@ -87,6 +87,11 @@ void HeadlessToolkit::CreateWindowFor(Form& form) {
         return originalProcAnswer;
     };
     window.currentProc = original;
+    // Where Windows would put it: centred when the form asks for it, else near the corner.
+    if (form.CenterOnScreen)
+        window.position = {(kScreenWidth - form.Width) / 2, (kScreenHeight - form.Height) / 2};
+    else
+        window.position = {600, 600};
     windows_[&form] = window;
     forms_.push_back(&form);
     log_.push_back("CreateWindow " + form.Name());
@@ -137,6 +142,16 @@ int HeadlessToolkit::UpdateCount(const Control& control, Prop prop) const {
 platform::Handle HeadlessToolkit::WindowHandle(const Form& form) const {
     auto it = windows_.find(&form);
     return it == windows_.end() ? 0 : it->second.handle;
+}
+
+ScreenPoint HeadlessToolkit::WindowPosition(const Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? ScreenPoint{} : it->second.position;
+}
+
+void HeadlessToolkit::MoveWindowFor(Form& form, int left, int top) {
+    auto it = windows_.find(&form);
+    if (it != windows_.end()) it->second.position = {left, top};
 }
 
 // --- Timers ---

@@ -87,6 +87,10 @@ public:
     int UpdateCount(const Control& control, Prop prop) const;
     void ResetUpdateCounts() { updates_.clear(); }
 
+    // The screen the windows are placed on, in twips (1280 by 1024 pixels at 96 dpi).
+    static constexpr int kScreenWidth = 19200;
+    static constexpr int kScreenHeight = 15360;
+
     // --- Timers ---
     // Raises the timer's Tick when it is enabled, has an interval and its form is loaded.
     bool FireTimer(Timer& timer);
@@ -155,6 +159,8 @@ public:
     void UpdateForm(Form& form) override;
     platform::Handle WindowHandle(const Form& form) const override;
     void SetFocus(Control& control) override { focused_ = &control; }
+    ScreenPoint WindowPosition(const Form& form) const override;
+    void MoveWindowFor(Form& form, int left, int top) override;
     void SetHourglass(bool on) override;
     void PopupMenu(Form& owner, Menu& menu, MenuItem* defaultItem) override;
     bool ShowOpen(FileDialog& dialog) override;
@@ -173,6 +179,7 @@ public:
 private:
     struct Window {
         platform::Handle handle = 0;
+        ScreenPoint position;
         std::uintptr_t currentProc = 0;
         std::vector<WindowMessage> originalProcMessages;
     };

@@ -349,6 +349,20 @@ platform::Handle Win32Toolkit::WindowHandle(const Form& form) const {
     return view ? reinterpret_cast<platform::Handle>(view->hwnd) : 0;
 }
 
+ScreenPoint Win32Toolkit::WindowPosition(const Form& form) const {
+    FormView* view = ViewOf(form);
+    RECT r{};
+    if (!view || !view->hwnd || !GetWindowRect(view->hwnd, &r)) return {};
+    return {state_->TwipsX(r.left), state_->TwipsY(r.top)};
+}
+
+void Win32Toolkit::MoveWindowFor(Form& form, int left, int top) {
+    FormView* view = ViewOf(form);
+    if (!view || !view->hwnd) return;
+    SetWindowPos(view->hwnd, nullptr, state_->PixelsX(left), state_->PixelsY(top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Win32Toolkit::SetFocus(Control& control) {
     FormView* view = ViewOf(control.form());
     if (!view) return;

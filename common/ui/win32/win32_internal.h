@@ -78,6 +78,8 @@ struct ToolkitState {
     // Twips to pixels of this screen.
     int PixelsX(int twips) const { return MulDiv(twips, dpiX, 1440); }
     int PixelsY(int twips) const { return MulDiv(twips, dpiY, 1440); }
+    int TwipsX(int pixels) const { return MulDiv(pixels, 1440, dpiX); }
+    int TwipsY(int pixels) const { return MulDiv(pixels, 1440, dpiY); }
 
     // resources.cpp
     void Release();

@@ -152,6 +152,42 @@ std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int mill
     return std::nullopt;
 }
 
+Window WaitForDialog(const Program& program, const std::string& title, int milliseconds) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        for (Window w : program.TopWindows())
+            if (ClassOf(H(w)) == "#32770" && IsWindowVisible(H(w)) && Text(w) == title) return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < end);
+    return 0;
+}
+
+bool ChooseFileInDialog(Window dialog, const std::string& path) {
+    // The Explorer-style dialog names the file in a combo box (cmb13; under Wine an
+    // extended one, which takes no text itself); the old style in an edit field (edt1).
+    // The text goes to the edit field inside the combo box.
+    HWND field = GetDlgItem(H(dialog), 0x047c);
+    if (!field) field = GetDlgItem(H(dialog), 0x0480);
+    if (!field) return false;
+    if (ClassOf(field) != "Edit") {
+        HWND edit = FindWindowExA(field, nullptr, "Edit", nullptr);
+        for (HWND inner = FindWindowExA(field, nullptr, nullptr, nullptr); !edit && inner;
+             inner = FindWindowExA(field, inner, nullptr, nullptr))
+            edit = FindWindowExA(inner, nullptr, "Edit", nullptr);
+        if (edit) field = edit;
+    }
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    PostMessageA(H(dialog), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    // Until the dialog has gone, so the next look for a message box does not find it.
+    for (int i = 0; i < 250; ++i) {
+        if (!IsWindow(H(dialog)) || !IsWindowVisible(H(dialog))) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 void Answer(const MessageBoxView& box, int buttonId) {
     HWND button = GetDlgItem(H(box.window), buttonId);
     if (button) {
@@ -253,6 +289,46 @@ int ProgressPosition(Window progressBar) {
     return static_cast<int>(result);
 }
 
+namespace {
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result))
+        return -1;
+    return static_cast<LRESULT>(result);
+}
+
+void TellParent(HWND control, WORD code) {
+    PostMessageA(GetParent(control), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), code),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+}  // namespace
+
+int ListBoxRowCount(Window listBox) {
+    return static_cast<int>(Send(H(listBox), LB_GETCOUNT, 0, 0));
+}
+
+void DoubleClickListRow(Window listBox, int row) {
+    Send(H(listBox), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    TellParent(H(listBox), LBN_DBLCLK);
+}
+
+void ToggleListViewRow(Window listView, int row) {
+    // Sent, not posted: the keys reach the list view itself whatever has the focus, and
+    // each is handled before the next.
+    Send(H(listView), WM_KEYDOWN, VK_HOME, 0);
+    for (int i = 0; i < row; ++i) Send(H(listView), WM_KEYDOWN, VK_DOWN, 0);
+    Send(H(listView), WM_KEYDOWN, VK_SPACE, 0);
+}
+
+Rect WindowRect(Window window) {
+    RECT r{};
+    GetWindowRect(H(window), &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage) {
     PostMessageA(H(window), callbackMessage, 1, static_cast<LPARAM>(mouseMessage));
 }
@@ -312,6 +388,33 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+
+bool RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string full = path + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full);
+            } else {
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+std::uint32_t Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+bool SetAttributes(const std::string& path, std::uint32_t attributes) {
+    return SetFileAttributesA(path.c_str(), attributes) != FALSE;
+}
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;

@@ -53,6 +53,13 @@ std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int mill
 // Presses a button of a message box by its id (1 OK, 2 Cancel, 6 Yes, 7 No).
 void Answer(const MessageBoxView& box, int buttonId);
 
+// A dialog of the program (class #32770, shown) with that title, such as the file-open
+// dialog; 0 when none appears in time.
+Window WaitForDialog(const Program& program, const std::string& title, int milliseconds);
+// Types `path` into a file-open dialog's file name field and presses Open, as a user
+// would. False when the dialog has no such field or did not close (a name it refused).
+bool ChooseFileInDialog(Window dialog, const std::string& path);
+
 // Controls: found by the control id anywhere under the window.
 Window FindControl(Window top, int controlId);
 std::string Text(Window window);
@@ -63,6 +70,17 @@ void Click(Window button);             // posts BM_CLICK, returns at once
 void Close(Window top);                // posts WM_CLOSE, as the close box does
 int ListRowCount(Window listView);     // LVM_GETITEMCOUNT
 int ProgressPosition(Window progressBar);  // PBM_GETPOS
+// LB_GETCOUNT.
+int ListBoxRowCount(Window listBox);
+// Selects a row and tells the parent, as a user's double click on a list box row does.
+void DoubleClickListRow(Window listBox, int row);
+// Changes the check mark of row `row` of a list view with check boxes from the keyboard:
+// Home, Down to the row, Space.
+void ToggleListViewRow(Window listView, int row);
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+Rect WindowRect(Window window);  // on the screen, in pixels
 bool Exists(Window window);
 // Sends a notification-area callback message (the tray icon's mouse message) to a window.
 void PostTrayMessage(Window window, std::uint32_t callbackMessage, std::uint32_t mouseMessage);
@@ -102,6 +120,10 @@ bool MakeFolders(const std::string& path);  // every missing folder of the path
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 std::optional<std::string> ReadFileBytes(const std::string& path);  // nothing when missing
 bool RemoveFile(const std::string& path);
+// Deletes a folder with everything in it (read-only files too); true when it is gone.
+bool RemoveTree(const std::string& path);
+std::uint32_t Attributes(const std::string& path);  // 0xFFFFFFFF when missing
+bool SetAttributes(const std::string& path, std::uint32_t attributes);
 bool CopyFileTo(const std::string& from, const std::string& to);
 // Renames a file or a folder (MoveFileA).
 bool RenamePath(const std::string& from, const std::string& to);

@@ -1,0 +1,81 @@
+#include "backup/listmgmt/add_file.h"
+
+#include "backup/engine/backup_list.h"
+#include "backup/listmgmt/put_check.h"
+#include "platform/uihooks.h"
+
+namespace tolvane {
+
+std::string FolderOfFile(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    if (slash != std::string::npos) return path.substr(0, slash);
+    return path.substr(0, 2);
+}
+
+void StartScheduleAfterAdd(ListContext& c) {
+    SettingsStore& settings = c.app.settings;
+    if (settings.Read("Settings", "LastTime").empty()) {
+        const platform::DateTime now = c.app.os.clock.Now();
+        platform::DateTime time;
+        time.hour = now.hour;
+        time.minute = now.minute;
+        time.second = now.second;
+        settings.Write("Settings", "LastTime", c.app.os.locale.FormatTime(time));
+    }
+    if (!settings.Read("Settings", "Backup").empty()) c.controls.timer.SetTimerEnabled(true);
+}
+
+void RemovePlaceholder(ListView& view) {
+    if (view.RowCount() > 0 && view.Row(0) == kNoFilesToList) view.RemoveRow(0);
+}
+
+void AddFile(ListContext& c) {
+    platform::UiHooks& ui = c.app.services.ui();
+    SettingsStore& settings = c.app.settings;
+    platform::FileSystem& files = c.app.os.files;
+
+    c.view.ShowStatus("");
+    ui::FileDialog& dialog = c.controls.dialog;
+    dialog.DialogTitle = "Locate the file you want to backup";
+    dialog.InitDir = settings.Read("Settings", "LastDir");  // empty: the current folder
+    dialog.FileName.clear();
+    if (!dialog.ShowOpen()) return;
+    const std::string path = dialog.FileName;
+
+    // A share without a drive letter has no place in the mirror tree.
+    if (path.size() < 2 || path[1] != ':') {
+        ui.MessageBox("You may only backup files that are located on Mapped drives.",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
+    const int answer =
+        ui.MessageBox(std::string("Do you want ") + kProductName + " to backup the file " + path,
+                      platform::kMbYesNo, kProductName);
+    if (answer != platform::kIdYes) return;
+    c.failed = false;
+    settings.Write("Settings", "LastDir", FolderOfFile(path));
+
+    const std::string listFile = c.app.File(kBackupListName);
+    if (c.app.services.FileExists(listFile)) {
+        // A read-only or hidden list file must not stop the append.
+        files.SetAttributes(listFile, platform::kAttrArchive);
+        std::vector<std::string> lines;
+        ReadListFile(files, listFile, &lines);
+        if (ContainsPath(lines, path)) {
+            ui.MessageBox(path + " is already in the backup list.",
+                          platform::kMbOk | platform::kMbIconInformation, kProductName);
+            return;
+        }
+    }
+    // Only now that the file is really added: an add that stops above leaves the list
+    // as it was, placeholder and all.
+    RemovePlaceholder(c.view);
+    files.WriteFile(listFile, path + "\r\n", true);
+    c.engine.Back_Up(path, false);
+    PutCheck(c.view, c.exclusions, c.app.toolkit, true);
+    c.controls.restore.SetEnabled(true);
+    c.controls.updateNow.SetEnabled(true);
+    StartScheduleAfterAdd(c);
+}
+
+}  // namespace tolvane

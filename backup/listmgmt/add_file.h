@@ -1,0 +1,23 @@
+#pragma once
+// "Select file to backup": one file chosen in the file-open dialog is appended to
+// Backup.list and backed up at once.
+#include <string>
+
+#include "backup/listmgmt/list_context.h"
+
+namespace tolvane {
+
+void AddFile(ListContext& c);
+
+// The folder of a file's path: the path less its name and the backslash before it
+// ("C:" for a file in a drive's root folder).
+std::string FolderOfFile(const std::string& path);
+
+// After an add: "LastTime" gets the time of day when it is empty, so the every-N-hours
+// schedule has a start, and the one-minute timer runs once the settings were saved.
+void StartScheduleAfterAdd(ListContext& c);
+
+// Removes the placeholder row "No files to list" when the list shows it.
+void RemovePlaceholder(ListView& view);
+
+}  // namespace tolvane

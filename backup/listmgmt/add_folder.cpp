@@ -1,0 +1,116 @@
+#include "backup/listmgmt/add_folder.h"
+
+#include "backup/engine/backup_list.h"
+#include "backup/engine/update_now.h"
+#include "backup/listmgmt/add_file.h"
+#include "backup/listmgmt/folder_slots.h"
+#include "backup/listmgmt/put_check.h"
+#include "platform/uihooks.h"
+#include "tray/stay_on_top.h"
+
+namespace tolvane {
+
+FolderAdd::FolderAdd(ListContext& c) : c_(c), form6_(c.app, c.controls.window) {
+    form6_.OnCancel = [this] { Cancel(); };
+    form6_.OnBackup = [this] { Backup(); };
+}
+
+void FolderAdd::SelectFolder() {
+    MainControls& m = c_.controls;
+    c_.view.ShowStatus("");
+    form6_.Open();
+    tray::SetTopMost(c_.app.toolkit, form6_.Handle(), -1);
+    m.selectFolder.SetEnabled(false);
+    m.loading.SetVisible(false);
+    c_.view.SetListVisible(false);
+    m.advice.Move(m.list.Left(), m.advice.Top(), m.list.Width(), m.advice.Height());
+    m.advice.SetCaption(kPickerAdvice);
+    m.advice.SetVisible(true);
+}
+
+// The main window shows its list again and the picker goes.
+void FolderAdd::CloseTheLayout() {
+    MainControls& m = c_.controls;
+    m.advice.SetVisible(false);
+    c_.view.SetListVisible(true);
+    form6_.Hide();
+    tray::SetTopMost(c_.app.toolkit, form6_.Handle(), 0);
+    m.loading.SetVisible(true);
+}
+
+void FolderAdd::Cancel() {
+    if (busy_) return;
+    CloseTheLayout();
+    c_.controls.selectFolder.SetEnabled(true);
+}
+
+void FolderAdd::Backup() {
+    if (busy_) return;
+    platform::UiHooks& ui = c_.app.services.ui();
+    const std::string shown = form6_.Label1.Caption();
+    const std::string folder = form6_.Folder();
+    if (folder.empty()) return;
+    c_.app.settings.Write("Settings", "LastDir", folder);
+    c_.controls.files.Path = folder;
+
+    const bool withSubFolders = form6_.Check1.Value() == 1;
+    const std::string question =
+        (withSubFolders ? "Backup all files and sub folders in " : "Backup all files in ") + shown +
+        "?";
+    if (ui.MessageBox(question, platform::kMbYesNo, kProductName) != platform::kIdYes) return;
+
+    busy_ = true;
+    RemovePlaceholder(c_.view);
+    AddFolderEntry(c_.app.settings, c_.app.toolkit, folder);
+    if (withSubFolders) form6_.StoreSubFolders(folder);
+    form6_.Check1.SetValue(0);
+    CloseTheLayout();
+    busy_ = false;
+
+    c_.engine.UnavailableDrive.clear();
+    AddFolderFiles(folder);
+    c_.controls.selectFolder.SetEnabled(true);
+}
+
+void FolderAdd::AddFolderFiles(const std::string& folder) {
+    platform::FileSystem& files = c_.app.os.files;
+    ui::Toolkit& toolkit = c_.app.toolkit;
+    const std::string listFile = c_.app.File(kBackupListName);
+    if (c_.app.services.FileExists(listFile)) files.SetAttributes(listFile, platform::kAttrArchive);
+    // Opened for appending, as the re-scan expects to find it even when nothing is added.
+    files.WriteFile(listFile, "", true);
+
+    ui::FileList& names = c_.controls.files;
+    names.Path = folder;
+    names.Refresh();
+    // The names are taken first: File1 is the main window's, and a run started while
+    // events run could point it elsewhere.
+    std::vector<std::string> candidates;
+    for (int i = 0; i < names.ListCount(); ++i) candidates.push_back(folder + "\\" + names.List(i));
+
+    for (const std::string& candidate : candidates) {
+        toolkit.DoEvents();
+        bool listed = false;
+        for (int row = 0; row < c_.view.RowCount() && !listed; ++row)
+            listed = SamePath(c_.view.Row(row), candidate);
+        if (listed) continue;
+        files.WriteFile(listFile, LowerPath(candidate) + "\r\n", true);
+        c_.engine.Back_Up(candidate, true);
+        c_.view.AddRow(candidate);
+    }
+
+    PutCheck(c_.view, c_.exclusions, toolkit, true);
+    c_.engine.StopBackup = false;
+    toolkit.DoEvents();
+    // A folder whose files all sit in its sub folders leaves the list file empty, and a
+    // run would stop at " No files to backup." without ever looking at the folders just
+    // stored: their files are picked up first.
+    if (!HasEntries(c_.app)) c_.engine.RescanFolders();
+    if (c_.updateNow) c_.updateNow();
+    // As after a single file: a list that was empty now has rows to restore.
+    if (c_.view.RowCount() > 0 && c_.view.Row(0) != kNoFilesToList)
+        c_.controls.restore.SetEnabled(true);
+    StartScheduleAfterAdd(c_);
+}
+
+}  // namespace tolvane

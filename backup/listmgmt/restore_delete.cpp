@@ -1,0 +1,242 @@
+#include "backup/listmgmt/restore_delete.h"
+
+#include "backup/engine/backup_list.h"
+#include "backup/engine/file_errors.h"
+#include "backup/engine/safe_copy.h"
+#include "backup/listmgmt/add_file.h"
+#include "backup/listmgmt/folder_slots.h"
+#include "backup/listmgmt/put_check.h"
+#include "platform/uihooks.h"
+
+namespace tolvane {
+
+namespace {
+
+using platform::kErrorSuccess;
+
+// The text before the last backslash found from the path's end back to its fourth
+// character: a file's folder, and nothing for a file in a drive's root folder.
+std::string FolderBefore(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    if (slash == std::string::npos || slash < 3) return "";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool SelectionModes::ListIsEmpty() const {
+    return c_.view.RowCount() == 0 || c_.view.Row(0) == kNoFilesToList;
+}
+
+void SelectionModes::StartDelete() { EnterMode(ListMode::Delete); }
+
+void SelectionModes::StartRestore() { EnterMode(ListMode::Restore); }
+
+void SelectionModes::EnterMode(ListMode mode) {
+    if (mode_ != ListMode::Normal || ListIsEmpty()) return;
+    MainControls& m = c_.controls;
+    const bool deleting = mode == ListMode::Delete;
+    chosen_.clear();
+    mode_ = mode;
+
+    (deleting ? m.deleteBackup : m.restore).SetVisible(false);
+    PutCheck(c_.view, c_.exclusions, c_.app.toolkit, false);
+    if (deleting) {
+        m.deleteOriginal.SetEnabled(true);
+        m.pairs[0].SetVisible(true);
+        m.pairs[1].SetVisible(true);
+        c_.view.ShowStatus("Put a check mark next to the backup file(s) the you want to delete.");
+    } else {
+        m.pairs[2].SetVisible(true);
+        m.pairs[3].SetVisible(true);
+        c_.view.ShowStatus("Put a check mark next to files you want to restore");
+    }
+    for (ui::CommandButton* button :
+         {&m.updateNow, &m.saveSettings, &m.networkShutdown,
+          deleting ? &m.restore : &m.deleteBackup, &m.selectFile, &m.selectFolder})
+        button->SetEnabled(false);
+}
+
+void SelectionModes::MarkChanged(int row) {
+    if (mode_ == ListMode::Normal || c_.view.IsFillingList()) return;
+    if (row < 0 || row >= c_.view.RowCount()) return;
+    const std::string key = LowerPath(c_.view.Row(row));
+    if (c_.view.RowChecked(row))
+        chosen_.insert(key);
+    else
+        chosen_.erase(key);
+}
+
+std::vector<std::string> SelectionModes::ChosenRows() {
+    ListView& view = c_.view;
+    std::vector<std::string> chosen;
+    bool stray = false;
+    for (int row = 0; row < view.RowCount(); ++row) {
+        if (!view.RowChecked(row)) continue;
+        if (chosen_.count(LowerPath(view.Row(row))))
+            chosen.push_back(view.Row(row));
+        else
+            stray = true;
+    }
+    if (stray) {
+        // The program set these marks (a run ended while the mode was open): they go, so
+        // that the rows asked about are the rows shown.
+        const bool filling = view.IsFillingList();
+        view.SetFillingList(true);
+        for (int row = 0; row < view.RowCount(); ++row)
+            if (view.RowChecked(row) && !chosen_.count(LowerPath(view.Row(row))))
+                view.SetRowChecked(row, false);
+        view.SetFillingList(filling);
+    }
+    return chosen;
+}
+
+void SelectionModes::PairClick(int index) {
+    platform::UiHooks& ui = c_.app.services.ui();
+    if (index == 0 || index == 3) {
+        if (mode_ != ListMode::Normal) CommonEnd(false);
+        return;
+    }
+    if ((index == 1 && mode_ != ListMode::Delete) || (index == 2 && mode_ != ListMode::Restore))
+        return;
+
+    const std::vector<std::string> chosen = ChosenRows();
+    if (chosen.empty()) return;
+    const char* question = index == 1
+                               ? "Delete the Tolvane backup files selected?"
+                               : "Do you want to install the backup copy of the selected files?";
+    if (ui.MessageBox(question, platform::kMbYesNo, kProductName) != platform::kIdYes) return;
+
+    // By path, not by row number: rows can come and go while a message is up.
+    if (index == 2) {
+        for (const std::string& source : chosen) RestoreFile(source);
+        CommonEnd(false);
+        return;
+    }
+    for (const std::string& source : chosen) DeleteBackup(source);
+    FinishDelete(chosen);
+}
+
+void SelectionModes::FinishDelete(const std::vector<std::string>& chosen) {
+    ListView& view = c_.view;
+    std::unordered_set<std::string> gone;
+    for (const std::string& source : chosen) gone.insert(LowerPath(source));
+    for (int row = 0; row < view.RowCount();) {
+        const std::string text = view.Row(row);
+        if (!view.RowChecked(row) || !gone.count(LowerPath(text))) {
+            ++row;
+            continue;
+        }
+        if (c_.exclusions.Value(text) == "1") c_.exclusions.Remove(text);
+        view.RemoveRow(row);
+    }
+
+    const std::string listFile = c_.app.File(kBackupListName);
+    if (view.RowCount() > 0) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < view.RowCount(); ++row) rows.push_back(view.Row(row));
+        WriteListFile(c_.app.os.files, listFile, rows, false);
+        CommonEnd(false);
+        return;
+    }
+    if (c_.app.services.FileExists(listFile)) c_.app.os.files.DeleteFile(listFile);
+    CommonEnd(true);
+}
+
+void SelectionModes::CommonEnd(bool listEmptied) {
+    MainControls& m = c_.controls;
+    mode_ = ListMode::Normal;
+    chosen_.clear();
+    for (ui::CommandButton& button : m.pairs) button.SetVisible(false);
+    m.deleteBackup.SetVisible(true);
+    m.restore.SetVisible(true);
+    PutCheck(c_.view, c_.exclusions, c_.app.toolkit, true);
+    c_.view.ShowStatus("");
+    for (ui::CommandButton* button :
+         {&m.saveSettings, &m.networkShutdown, &m.deleteBackup, &m.selectFile})
+        button->SetEnabled(true);
+    // Nothing is left to restore or back up once every row has gone.
+    m.updateNow.SetEnabled(!listEmptied);
+    m.restore.SetEnabled(!listEmptied);
+    // The picker may have been opened before the mode; its button waits for it to close.
+    m.selectFolder.SetEnabled(!picker_.IsVisible());
+}
+
+void SelectionModes::RestoreFile(const std::string& source) {
+    if (source.empty()) return;
+    winservices::Services& services = c_.app.services;
+    platform::FileSystem& files = c_.app.os.files;
+    platform::UiHooks& ui = services.ui();
+
+    const std::string backup = MirrorPath(c_.app.programFolder, source);
+    if (backup.empty() || !services.FileExists(backup)) {
+        ui.MessageBox("The Backup file for " + source + " was not found.",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
+    // A source whose folder was deleted gets it back.
+    std::string folder = FolderOfFile(source);
+    if (!services.FolderExists(folder)) services.CreatePath(folder);
+
+    files.SetAttributes(backup, platform::kAttrArchive);
+    platform::FileInfo old;
+    const bool sourceExists = files.GetFileInfo(source, &old) == kErrorSuccess && !old.IsFolder();
+    // A read-only source would refuse to be replaced. Its attributes come back when the
+    // restore fails, so that a failed restore leaves it exactly as it was.
+    if (sourceExists) files.SetAttributes(source, platform::kAttrArchive);
+    const long status =
+        CopyIntoPlace(files, backup, source, sourceExists, CopyAttributes::ArchiveOnly);
+    if (status != kErrorSuccess) {
+        if (sourceExists && old.attributes != platform::kAttrArchive)
+            files.SetAttributes(source, old.attributes & ~platform::kAttrDirectory);
+        ui.MessageBox(MapFileError(status).description + ". Unable to restore" + source,
+                      platform::kMbOk, kProductName);
+    }
+    c_.app.toolkit.DoEvents();
+}
+
+void SelectionModes::DeleteBackup(const std::string& source) {
+    winservices::Services& services = c_.app.services;
+    platform::FileSystem& files = c_.app.os.files;
+    platform::UiHooks& ui = services.ui();
+    MainControls& m = c_.controls;
+
+    c_.view.ShowRowStatus("", ui::kWhite);
+    const std::string sourceFolder = FolderBefore(source);
+
+    if (m.deleteOriginal.Value() == 1 && services.FileExists(source)) {
+        bool remove = m.noPrompt.Value() == 1;
+        if (!remove)
+            remove = ui.MessageBox("Do you want to delete " + source + " also?",
+                                   platform::kMbYesNo | platform::kMbIconQuestion |
+                                       platform::kMbDefaultButton2,
+                                   kProductName) == platform::kIdYes;
+        if (remove && services.FileExists(source) && files.DeleteFile(source) != kErrorSuccess)
+            ui.MessageBox(source + " could not be deleted. the file maybe in use.",
+                          platform::kMbOk | platform::kMbIconCritical, kProductName);
+    }
+
+    const std::string backup = MirrorPath(c_.app.programFolder, source);
+    if (backup.empty()) return;
+    platform::FileInfo info;
+    if (files.GetFileInfo(backup, &info) == kErrorSuccess && !info.IsFolder()) {
+        // The copy of a single-file add keeps a read-only attribute it took from its
+        // source; the user asked for the copy to go, and it goes.
+        if (info.attributes & platform::kAttrReadOnly)
+            files.SetAttributes(backup, platform::kAttrArchive);
+        if (files.DeleteFile(backup) != kErrorSuccess) return;
+    }
+
+    const std::string mirrorFolder = FolderBefore(backup);
+    ui::FileList& left = m.files;
+    left.Path = mirrorFolder;
+    left.Refresh();
+    if (left.ListCount() > 0) return;
+    c_.app.toolkit.DoEvents();
+    // A mirror folder that still holds folders stays, and so does the watch on its source.
+    if (services.FolderExists(mirrorFolder) && files.RemoveDirectory(mirrorFolder) != kErrorSuccess)
+        return;
+    FreeFolderSlot(c_.app.settings, c_.app.toolkit, sourceFolder);
+}
+
+}  // namespace tolvane

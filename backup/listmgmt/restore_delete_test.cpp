@@ -1,0 +1,339 @@
+// The restore and delete modes of the main window, RestoreFile and DeleteBackup.
+#include "backup/listmgmt/restore_delete.h"
+
+#include <gtest/gtest.h>
+
+#include "backup/engine/engine_test_world.h"
+
+namespace tolvane {
+namespace {
+
+using platform::kIdNo;
+using platform::kIdYes;
+using testing::EngineWorld;
+using testing::kListFile;
+
+const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+const platform::FileTime kTuesday = fakes::ToFileTime({2024, 1, 16, 8, 0, 0});
+
+const char kRestoreQuestion[] = "Do you want to install the backup copy of the selected files?";
+const char kDeleteQuestion[] = "Delete the Tolvane backup files selected?";
+
+class RestoreDeleteTest : public ::testing::Test {
+protected:
+    // A source with its backup copy.
+    void Backed(const std::string& source, const std::string& content = "x") {
+        w.os.files.AddFile(source, content, kMonday);
+        w.os.files.AddFile(EngineWorld::Mirror(source), content, kMonday);
+    }
+    Form1& f() { return w.form(); }
+    void Check(const std::string& row) { f().List1.UserToggle(w.Row(row)); }
+    std::vector<std::string> Folder(const std::string& path) { return w.os.files.List(path); }
+    EngineWorld w;
+};
+
+TEST_F(RestoreDeleteTest, EachModeClearsTheMarksSwapsItsButtonsAndCancelGoesBack) {
+    struct Case {
+        const char* name;
+        bool deleting;
+    } cases[] = {{"delete", true}, {"restore", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.os.files.AddFile("C:\\a.txt", "a", kMonday);
+        world.os.files.AddFile("C:\\b.txt", "b", kMonday);
+        world.Put("NoBackup", "C:\\b.txt", "1");
+        world.Start({"C:\\a.txt", "C:\\b.txt"});
+        Form1& form = world.form();
+        ASSERT_TRUE(form.List1.Checked(0));
+        (c.deleting ? form.Command3 : form.Command5).PerformClick();
+
+        EXPECT_FALSE(form.List1.Checked(0));
+        EXPECT_FALSE(form.List1.Checked(1));
+        EXPECT_FALSE((c.deleting ? form.Command3 : form.Command5).Visible());
+        EXPECT_TRUE((c.deleting ? form.Command5 : form.Command3).Visible());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(form.Command9[static_cast<size_t>(i)].Visible(), c.deleting == (i < 2)) << i;
+        EXPECT_EQ(form.Check4.Enabled(), c.deleting);
+        EXPECT_EQ(form.Label2.Caption(),
+                  c.deleting ? "Put a check mark next to the backup file(s) the you want to delete."
+                             : "Put a check mark next to files you want to restore");
+        for (ui::CommandButton* off :
+             {&form.Command1[2], &form.Command1[0], &form.Command7, &form.Command2, &form.Command6,
+              c.deleting ? &form.Command5 : &form.Command3})
+            EXPECT_FALSE(off->Enabled()) << off->Name();
+        EXPECT_TRUE(form.Command1[1].Enabled()) << "Exit stays";
+
+        // An excluded row checked in the mode is included again, confirmed or not.
+        form.List1.UserToggle(1);
+        EXPECT_EQ(world.Setting("NoBackup", "C:\\b.txt"), "");
+        // Continue with a row checked, answered No: the mode stays.
+        world.ui.ExpectMessage(c.deleting ? kDeleteQuestion : kRestoreQuestion, kIdNo);
+        form.Command9[c.deleting ? 1 : 2].PerformClick();
+        EXPECT_TRUE(form.Command9[c.deleting ? 0 : 3].Visible());
+        EXPECT_EQ(world.ui.LastMessage()->style, platform::kMbYesNo);
+
+        form.Command9[c.deleting ? 0 : 3].PerformClick();
+        for (const auto& button : form.Command9) EXPECT_FALSE(button.Visible());
+        EXPECT_TRUE(form.Command3.Visible());
+        EXPECT_TRUE(form.Command5.Visible());
+        EXPECT_TRUE(form.List1.Checked(0));
+        EXPECT_TRUE(form.List1.Checked(1));
+        EXPECT_FALSE(form.Check4.Enabled());
+        EXPECT_EQ(form.Label2.Caption(), "");
+        for (ui::CommandButton* on :
+             {&form.Command1[2], &form.Command1[0], &form.Command7, &form.Command2, &form.Command6,
+              &form.Command5, &form.Command3})
+            EXPECT_TRUE(on->Enabled()) << on->Name();
+        EXPECT_TRUE(world.os.files.Exists("C:\\a.txt"));
+        EXPECT_EQ(world.Rows().size(), 2u);
+    }
+}
+
+TEST_F(RestoreDeleteTest, NothingHappensOnAnEmptyListOrWithNothingChecked) {
+    w.Start({});
+    f().Command3.PerformClick();
+    f().Command5.PerformClick();
+    EXPECT_TRUE(f().Command3.Visible());
+    EXPECT_TRUE(f().Command5.Visible());
+    for (const auto& button : f().Command9) EXPECT_FALSE(button.Visible());
+
+    EngineWorld world;
+    world.os.files.AddFile("C:\\a.txt", "a", kMonday);
+    world.Start({"C:\\a.txt"});
+    world.form().Command5.PerformClick();
+    world.form().Command9[2].PerformClick();  // nothing checked: no question
+    EXPECT_TRUE(world.ui.Messages().empty());
+    EXPECT_TRUE(world.form().Command9[2].Visible());
+}
+
+TEST_F(RestoreDeleteTest, RestoreBringsBackEachCheckedFile) {
+    Backed("C:\\Docs\\edited.txt", "good");
+    w.os.files.AddFile("C:\\Docs\\edited.txt", "spoiled", kTuesday);
+    Backed("C:\\Gone\\Deeper\\lost.txt", "lost");
+    Backed("C:\\Docs\\locked.txt", "ro");
+    w.os.files.SetAttributes("C:\\Docs\\locked.txt",
+                             platform::kAttrReadOnly | platform::kAttrHidden);
+    w.os.files.SetAttributes(EngineWorld::Mirror("C:\\Docs\\locked.txt"), platform::kAttrReadOnly);
+    w.os.files.AddFile("C:\\Docs\\nocopy.txt", "mine", kTuesday);
+    Backed("C:\\Docs\\unchecked.txt", "copy");
+    w.os.files.AddFile("C:\\Docs\\unchecked.txt", "newer", kTuesday);
+    w.Start({"C:\\Docs\\edited.txt", "C:\\Gone\\Deeper\\lost.txt", "C:\\Docs\\locked.txt",
+             "C:\\Docs\\nocopy.txt", "C:\\Docs\\unchecked.txt"});
+    w.os.files.DeleteFile("C:\\Gone\\Deeper\\lost.txt");
+    w.os.files.RemoveDirectory("C:\\Gone\\Deeper");
+    w.os.files.RemoveDirectory("C:\\Gone");
+
+    f().Command5.PerformClick();
+    for (const char* row : {"C:\\Docs\\edited.txt", "C:\\Gone\\Deeper\\lost.txt",
+                            "C:\\Docs\\locked.txt", "C:\\Docs\\nocopy.txt"})
+        Check(row);
+    w.ui.ExpectMessage(kRestoreQuestion, kIdYes);
+    w.ui.ExpectMessage("The Backup file for C:\\Docs\\nocopy.txt was not found.");
+    f().Command9[2].PerformClick();
+
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
+    EXPECT_EQ(w.os.files.Content("C:\\Docs\\edited.txt"), "good");
+    EXPECT_EQ(w.os.files.LastWrite("C:\\Docs\\edited.txt"), kMonday);
+    EXPECT_EQ(w.os.files.Content("C:\\Gone\\Deeper\\lost.txt"), "lost");
+    EXPECT_EQ(w.os.files.Content("C:\\Docs\\locked.txt"), "ro");
+    EXPECT_EQ(w.os.files.Attributes("C:\\Docs\\locked.txt"), platform::kAttrArchive);
+    EXPECT_EQ(w.os.files.Content("C:\\Docs\\nocopy.txt"), "mine");
+    EXPECT_EQ(w.os.files.Content("C:\\Docs\\unchecked.txt"), "newer");
+    EXPECT_EQ(Folder("C:\\Docs"),
+              (std::vector<std::string>{"edited.txt", "locked.txt", "nocopy.txt", "unchecked.txt"}))
+        << "no temporary file is left";
+    // The copies stay, and a restored row now shows its copy up to date.
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Docs\\edited.txt")), "good");
+    EXPECT_FALSE(f().Command9[2].Visible());
+    f().List1.UserSelect(w.Row("C:\\Docs\\locked.txt"));
+    EXPECT_EQ(f().Label4.Caption(), "Backup file is up to date");
+}
+
+TEST_F(RestoreDeleteTest, AFailedRestoreLeavesTheSourceExactlyAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(fakes::FakeFileSystem&)> fault;
+        const char* message;
+    } cases[] = {
+        {"the copy fails part-way",
+         [](fakes::FakeFileSystem& fs) { fs.FailCopiesPartway("C:\\Docs", 112); },
+         "Disk full. Unable to restoreC:\\Docs\\a.txt"},
+        {"the source is held open", [](fakes::FakeFileSystem& fs) { fs.Lock("C:\\Docs\\a.txt"); },
+         "Permission Denied. Unable to restoreC:\\Docs\\a.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.os.files.AddFile(EngineWorld::Mirror("C:\\Docs\\a.txt"), "backup copy", kMonday);
+        world.os.files.AddFile("C:\\Docs\\a.txt", "current work", kTuesday,
+                               platform::kAttrReadOnly | platform::kAttrArchive);
+        world.Start({"C:\\Docs\\a.txt"});
+        world.form().Command5.PerformClick();
+        world.form().List1.UserToggle(0);
+        c.fault(world.os.files);
+        world.ui.ExpectMessage(kRestoreQuestion, kIdYes);
+        world.ui.ExpectMessage(c.message);
+        world.form().Command9[2].PerformClick();
+
+        EXPECT_EQ(world.ui.LastMessage()->style, platform::kMbOk);
+        world.os.files.Unlock("C:\\Docs\\a.txt");
+        EXPECT_EQ(world.os.files.Content("C:\\Docs\\a.txt"), "current work");
+        EXPECT_EQ(world.os.files.LastWrite("C:\\Docs\\a.txt"), kTuesday);
+        EXPECT_EQ(world.os.files.Attributes("C:\\Docs\\a.txt"),
+                  platform::kAttrReadOnly | platform::kAttrArchive);
+        EXPECT_EQ(world.os.files.List("C:\\Docs"), (std::vector<std::string>{"a.txt"}));
+        EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\Docs\\a.txt")), "backup copy");
+        EXPECT_TRUE(world.form().Command3.Visible()) << "the mode ended";
+    }
+}
+
+TEST_F(RestoreDeleteTest, DeleteRemovesTheCopiesAndRowsAndKeepsOrAsksForTheSources) {
+    struct Case {
+        const char* name;
+        int check4, check5;
+        std::vector<std::pair<std::string, int>> asked;  // after the confirmation
+        bool aGone, bGone;
+    } cases[] = {
+        {"copies only", 0, 0, {}, false, false},
+        {"asking each time",
+         1,
+         0,
+         {{"Do you want to delete C:\\Docs\\a.txt also?", kIdYes},
+          {"Do you want to delete C:\\Docs\\b.txt also?", kIdNo}},
+         true,
+         false},
+        {"without asking", 1, 1, {}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        for (const char* source : {"C:\\Docs\\a.txt", "C:\\Docs\\b.txt", "C:\\Docs\\keep.txt"}) {
+            world.os.files.AddFile(source, "s", kMonday);
+            world.os.files.AddFile(EngineWorld::Mirror(source), "s", kMonday);
+        }
+        world.Put("Folders", "1", "C:\\Docs");
+        world.Start({"C:\\Docs\\b.txt", "C:\\Docs\\keep.txt", "C:\\Docs\\a.txt"});
+        Form1& form = world.form();
+        form.Command3.PerformClick();
+        form.Check4.SetValue(c.check4);
+        form.Check5.SetValue(c.check5);
+        form.List1.UserToggle(world.Row("C:\\Docs\\a.txt"));
+        form.List1.UserToggle(world.Row("C:\\Docs\\b.txt"));
+        world.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+        for (const auto& [text, answer] : c.asked) world.ui.ExpectMessage(text, answer);
+        form.Command9[1].PerformClick();
+
+        for (size_t i = 1; i < world.ui.Messages().size(); ++i)
+            EXPECT_EQ(world.ui.Messages()[i].style,
+                      platform::kMbYesNo | platform::kMbIconQuestion | platform::kMbDefaultButton2);
+        EXPECT_EQ(world.os.files.Exists("C:\\Docs\\a.txt"), !c.aGone);
+        EXPECT_EQ(world.os.files.Exists("C:\\Docs\\b.txt"), !c.bGone);
+        EXPECT_TRUE(world.os.files.Exists("C:\\Docs\\keep.txt"));
+        EXPECT_EQ(world.os.files.List(EngineWorld::Mirror("C:\\Docs")),
+                  (std::vector<std::string>{"keep.txt"}));
+        EXPECT_EQ(world.Rows(), (std::vector<std::string>{"C:\\Docs\\keep.txt"}));
+        EXPECT_EQ(world.os.files.Content(kListFile), "C:\\Docs\\keep.txt\r\n");
+        // One copy is left in the mirror folder: it stays, and so does the watch.
+        EXPECT_EQ(world.Setting("Folders", "1"), "C:\\Docs");
+        EXPECT_TRUE(form.Command5.Enabled());
+        EXPECT_TRUE(form.Command1[2].Enabled());
+    }
+}
+
+TEST_F(RestoreDeleteTest, ASourceThatCannotBeDeletedIsSaidAndItsCopyStillGoes) {
+    Backed("C:\\Docs\\busy.txt");
+    Backed("C:\\Docs\\other.txt");
+    w.Start({"C:\\Docs\\busy.txt", "C:\\Docs\\other.txt"});
+    f().Command3.PerformClick();
+    f().Check4.SetValue(1);
+    f().Check5.SetValue(1);
+    Check("C:\\Docs\\busy.txt");
+    w.os.files.Lock("C:\\Docs\\busy.txt");
+    w.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+    w.ui.ExpectMessage("C:\\Docs\\busy.txt could not be deleted. the file maybe in use.");
+    f().Command9[1].PerformClick();
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconCritical);
+    EXPECT_TRUE(w.os.files.Exists("C:\\Docs\\busy.txt"));
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\Docs\\busy.txt")));
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\Docs\\other.txt"}));
+}
+
+TEST_F(RestoreDeleteTest, TheLastCopyOfAFolderTakesItsFolderAndSlotAndLaterSlotsStayWatched) {
+    Backed("C:\\One\\a.txt");
+    Backed("C:\\Two\\b.txt");
+    Backed("C:\\Three\\c.txt");
+    // A read-only copy, as a single-file add leaves it: it goes too.
+    w.os.files.SetAttributes(EngineWorld::Mirror("C:\\Two\\b.txt"), platform::kAttrReadOnly);
+    w.Put("Folders", "1", "C:\\One");
+    w.Put("Folders", "2", "c:\\TWO");
+    w.Put("Folders", "3", "C:\\Three");
+    w.Start({"C:\\One\\a.txt", "C:\\Two\\b.txt", "C:\\Three\\c.txt"});
+    f().Command3.PerformClick();
+    Check("C:\\Two\\b.txt");
+    w.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+    f().Command9[1].PerformClick();
+
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\Two")));
+    EXPECT_TRUE(w.os.files.Exists("C:\\Two\\b.txt"));
+    EXPECT_EQ(w.Setting("Folders", "2"), "");
+    EXPECT_EQ(w.Setting("Folders", "3"), "C:\\Three");
+
+    // A file new in the folder after the freed slot is still picked up by the next run.
+    w.os.files.AddFile("C:\\Three\\new.txt", "n", kMonday);
+    w.ui.ExpectMessage("Backup complete");
+    f().Command1[2].PerformClick();
+    EXPECT_NE(w.Row("C:\\Three\\new.txt"), -1);
+    EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror("C:\\Three\\new.txt")));
+    EXPECT_EQ(w.Row("C:\\Two\\b.txt"), -1) << "the freed folder is no longer watched";
+}
+
+TEST_F(RestoreDeleteTest, DeletingEveryRowDeletesTheListFileAndLeavesNothingToRunOrRestore) {
+    Backed("C:\\a.txt");
+    Backed("C:\\b.txt");
+    w.Put("NoBackup", "C:\\b.txt", "1");
+    w.Start({"C:\\a.txt", "C:\\b.txt"});
+    f().Command3.PerformClick();
+    Check("C:\\a.txt");
+    Check("C:\\b.txt");
+    w.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+    f().Command9[1].PerformClick();
+
+    EXPECT_FALSE(w.os.files.Exists(kListFile));
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{kNoFilesToList}));
+    EXPECT_FALSE(f().Command5.Enabled());
+    EXPECT_FALSE(f().Command1[2].Enabled());
+    EXPECT_TRUE(f().Command3.Enabled());
+    EXPECT_TRUE(w.os.files.Exists("C:\\a.txt"));
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\a.txt")));
+    EXPECT_EQ(w.Setting("NoBackup", "C:\\b.txt"), "");
+    // The placeholder is not written back at exit.
+    f().ExitProgram();
+    EXPECT_FALSE(w.os.files.Exists(kListFile));
+}
+
+TEST_F(RestoreDeleteTest, ARunEndingWhileTheModeIsOpenDoesNotWidenTheChoice) {
+    Backed("C:\\a.txt");
+    Backed("C:\\b.txt");
+    w.Start({"C:\\a.txt", "C:\\b.txt"});
+    f().Command3.PerformClick();
+    f().Check4.SetValue(1);
+    f().Check5.SetValue(1);
+    Check("C:\\a.txt");
+    // "Update now" from the tray menu: its end sets every mark again.
+    w.ui.ExpectMessage("Update all files now?", kIdYes);
+    w.ui.ExpectMessage("Backup complete");
+    w.ui.ChoosePopupEntry("mnuupdate");
+    w.ui.PopupMenu(f(), f().MnuPopUp, nullptr);
+    ASSERT_TRUE(f().List1.Checked(w.Row("C:\\b.txt")));
+
+    w.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+    f().Command9[1].PerformClick();
+    EXPECT_FALSE(w.os.files.Exists("C:\\a.txt"));
+    EXPECT_TRUE(w.os.files.Exists("C:\\b.txt"));
+    EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror("C:\\b.txt")));
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\b.txt"}));
+}
+
+}  // namespace
+}  // namespace tolvane

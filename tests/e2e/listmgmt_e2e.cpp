@@ -1,0 +1,233 @@
+// End-to-end: growing the list through the real file dialog and folder picker, and
+// restoring and deleting checked rows through the real buttons.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "tests/e2e/tolvane_e2e.h"
+
+namespace {
+
+using e2e::kWait;
+
+constexpr int kIdOk = 1, kIdYes = 6, kIdNo = 7;
+constexpr std::uint32_t kReadOnly = 0x01;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+class ListMgmtE2E : public e2e::TolvaneTest {
+protected:
+    void SetUp() override {
+        TolvaneTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The sources live beside the program folder; both trees start empty.
+        src_ = folder_ + "-src";
+        ASSERT_TRUE(driver::RemoveTree(src_));
+        ASSERT_TRUE(driver::RemoveTree(folder_ + "\\" + folder_.substr(0, 1)));
+        ASSERT_TRUE(driver::MakeFolders(src_));
+    }
+
+    // Where the program keeps the copy of `source`.
+    std::string Mirror(const std::string& source) const {
+        return folder_ + "\\" + source.substr(0, 1) + source.substr(2);
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        ASSERT_TRUE(driver::MakeFolders(path.substr(0, path.rfind('\\'))));
+        ASSERT_TRUE(driver::WriteFileBytes(path, bytes)) << path;
+    }
+    static std::string Read(const std::string& path) {
+        return driver::ReadFileBytes(path).value_or("(missing)");
+    }
+    static bool Exists(const std::string& path) { return driver::ReadFileBytes(path).has_value(); }
+
+    // The next message box must say `text` (compared without regard to case when asked);
+    // it is answered with `button`.
+    driver::MessageBoxView Answer(driver::Program& program, const std::string& text, int button,
+                                  bool anyCase = false) {
+        auto box = driver::WaitForMessageBox(program, kWait);
+        EXPECT_TRUE(box.has_value()) << "no message box: " << text;
+        if (!box) return {};
+        if (anyCase)
+            EXPECT_EQ(Lower(box->text), Lower(text));
+        else
+            EXPECT_EQ(box->text, text);
+        EXPECT_EQ(box->title, "Tolvane");
+        driver::Answer(*box, button);
+        return *box;
+    }
+
+    std::string src_;
+};
+
+TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
+    // The picker opens at "LastDir", whose only sub folder is the one to add.
+    const std::string parent = src_;
+    src_ += "\\Docs";
+    Write(src_ + "\\a.txt", "a");
+    Write(src_ + "\\Sub\\b.txt", "b");
+    Write(src_ + "\\Sub\\Deeper\\c.txt", "c");
+    driver::SetSetting("Settings", "LastDir", parent);
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Command(main, ui::ControlId("Command6"));
+    driver::Window picker = program.WaitForWindow("Select a folder to backup", kWait, true);
+    ASSERT_NE(picker, 0u);
+
+    // The advice takes the list's place; the picker sits level with the main window.
+    ASSERT_TRUE(
+        driver::WaitUntil([&] { return driver::IsVisible(Control(main, "Label6")); }, kWait));
+    EXPECT_FALSE(driver::IsVisible(Control(main, "List1")));
+    EXPECT_FALSE(driver::IsEnabled(Control(main, "Command6")));
+    EXPECT_EQ(driver::WindowRect(picker).top, driver::WindowRect(main).top);
+    EXPECT_EQ(Lower(driver::Text(Control(picker, "Label1"))), Lower(parent));
+    EXPECT_EQ(Lower(driver::Text(Control(picker, "Drive1"))).substr(0, 2),
+              Lower(parent.substr(0, 2)));
+
+    // The user opens the folder in the tree (its last row, under the folders above it),
+    // asks for its sub folders, and presses Backup.
+    driver::Window dir1 = Control(picker, "Dir1");
+    const int rows = driver::ListBoxRowCount(dir1);
+    ASSERT_GT(rows, 1);
+    driver::DoubleClickListRow(dir1, rows - 1);
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_); }, kWait))
+        << driver::Text(Control(picker, "Label1"));
+    driver::Click(Control(picker, "Check1"));
+    ASSERT_TRUE(
+        driver::WaitUntil([&] { return driver::IsChecked(Control(picker, "Check1")); }, kWait));
+    driver::Command(picker, ui::ControlId("Command1", 1));
+    Answer(program, "Backup all files and sub folders in " + src_ + "?", kIdYes, true);
+    Answer(program, "Backup complete", kIdOk);
+
+    // The files of the folder and of every folder beneath it are listed and copied.
+    driver::Window list = Control(main, "List1");
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 3; }, kWait));
+    EXPECT_EQ(Read(Mirror(src_ + "\\a.txt")), "a");
+    EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\b.txt")), "b");
+    EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\Deeper\\c.txt")), "c");
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "1")), Lower(src_));
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "2")), Lower(src_ + "\\Sub"));
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "3")), Lower(src_ + "\\Sub\\Deeper"));
+    EXPECT_EQ(driver::GetSetting("Folders", "4"), "");
+    EXPECT_EQ(Lower(driver::GetSetting("Settings", "LastDir")), Lower(src_));
+    EXPECT_FALSE(driver::IsVisible(picker));
+    EXPECT_TRUE(driver::IsVisible(list));
+    EXPECT_FALSE(driver::IsVisible(Control(main, "Label6")));
+    EXPECT_TRUE(driver::IsEnabled(Control(main, "Command6")));
+    EXPECT_TRUE(driver::IsEnabled(Control(main, "Command5")));
+
+    ExitThroughButton(program, main);
+    EXPECT_EQ(Lower(Read(File("Backup.list"))),
+              Lower(src_ + "\\a.txt\r\n" + src_ + "\\Sub\\b.txt\r\n" + src_ +
+                    "\\Sub\\Deeper\\c.txt\r\n"));
+}
+
+TEST_F(ListMgmtE2E, OneFileAddedThroughTheFileDialogIsCopiedAtOnce) {
+    const std::string file = src_ + "\\One.txt";
+    Write(file, "one");
+    driver::SetSetting("Settings", "LastDir", src_);
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Command(main, ui::ControlId("Command2"));
+    driver::Window dialog =
+        driver::WaitForDialog(program, "Locate the file you want to backup", kWait);
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(driver::ChooseFileInDialog(dialog, file));
+    Answer(program, "Do you want Tolvane to backup the file " + file, kIdYes, true);
+
+    driver::Window status = Control(main, "Label2");
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return driver::Text(status) == "One.txt has been backed up successfully"; }, kWait))
+        << driver::Text(status);
+    // The add ends by enabling restore and "Update now".
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::IsEnabled(Control(main, "Command5")) &&
+                   driver::IsEnabled(Control(main, "Command1", 2));
+        },
+        kWait));
+    EXPECT_EQ(Read(Mirror(file)), "one");
+    EXPECT_EQ(Lower(Read(File("Backup.list"))), Lower(file + "\r\n"));
+    EXPECT_EQ(driver::ListRowCount(Control(main, "List1")), 1);
+    EXPECT_EQ(Lower(driver::GetSetting("Settings", "LastDir")), Lower(src_));
+}
+
+TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
+    const std::string a = src_ + "\\a.txt", b = src_ + "\\b.txt";
+    Write(a, "original a");
+    Write(b, "b");
+    ASSERT_TRUE(driver::MakeFolders(Mirror(src_)));
+    ASSERT_TRUE(driver::CopyFileTo(a, Mirror(a)));
+    ASSERT_TRUE(driver::CopyFileTo(b, Mirror(b)));
+    Write(a, "spoiled a");
+    ASSERT_TRUE(driver::SetAttributes(a, kReadOnly));
+    Write(File("Backup.list"), a + "\r\n" + b + "\r\n");
+    driver::SetSetting("Folders", "1", src_);
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Window list = Control(main, "List1");
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 2; }, kWait));
+    auto visible = [&](const char* name, int index) {
+        return driver::WaitUntil([&] { return driver::IsVisible(Control(main, name, index)); },
+                                 kWait);
+    };
+
+    // Restore the first row over its read-only, spoiled source.
+    driver::Command(main, ui::ControlId("Command5"));
+    ASSERT_TRUE(visible("Command9", 2));
+    driver::ToggleListViewRow(list, 0);
+    driver::Command(main, ui::ControlId("Command9", 2));
+    Answer(program, "Do you want to install the backup copy of the selected files?", kIdYes);
+    ASSERT_TRUE(driver::WaitUntil([&] { return Read(a) == "original a"; }, kWait)) << Read(a);
+    ASSERT_TRUE(visible("Command5", -1));
+    EXPECT_EQ(driver::Attributes(a) & kReadOnly, 0u);
+    EXPECT_EQ(Read(b), "b");
+
+    // Delete the second row's copy and, asked with No as the default, its source.
+    driver::Command(main, ui::ControlId("Command3"));
+    ASSERT_TRUE(visible("Command9", 1));
+    driver::ToggleListViewRow(list, 1);
+    driver::Click(Control(main, "Check4"));
+    ASSERT_TRUE(visible("Check5", -1));
+    driver::Command(main, ui::ControlId("Command9", 1));
+    Answer(program, "Delete the Tolvane backup files selected?", kIdYes);
+    const driver::MessageBoxView asked =
+        Answer(program, "Do you want to delete " + b + " also?", kIdYes);
+    EXPECT_EQ(asked.defaultButton, kIdNo);
+    EXPECT_TRUE(asked.hasIcon);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 1; }, kWait));
+    EXPECT_FALSE(Exists(b));
+    EXPECT_FALSE(Exists(Mirror(b)));
+    EXPECT_EQ(Read(Mirror(a)), "original a");
+    EXPECT_EQ(Read(File("Backup.list")), a + "\r\n");
+    EXPECT_EQ(driver::GetSetting("Folders", "1"), src_) << "a copy is left in its folder";
+
+    // The last copy: its mirror folder goes and the folder is no longer watched.
+    driver::Command(main, ui::ControlId("Command3"));
+    ASSERT_TRUE(visible("Command9", 1));
+    driver::Click(Control(main, "Check4"));  // keep the source this time
+    ASSERT_TRUE(
+        driver::WaitUntil([&] { return !driver::IsVisible(Control(main, "Check5")); }, kWait));
+    driver::ToggleListViewRow(list, 0);
+    driver::Command(main, ui::ControlId("Command9", 1));
+    Answer(program, "Delete the Tolvane backup files selected?", kIdYes);
+    ASSERT_TRUE(driver::WaitUntil([&] { return !Exists(File("Backup.list")); }, kWait));
+    EXPECT_EQ(driver::Attributes(Mirror(src_)), 0xFFFFFFFFu) << "the mirror folder is gone";
+    EXPECT_EQ(driver::GetSetting("Folders", "1"), "");
+    EXPECT_EQ(Read(a), "original a");
+    EXPECT_EQ(driver::ListRowCount(list), 1) << "the placeholder";
+    EXPECT_FALSE(driver::IsEnabled(Control(main, "Command5")));
+    EXPECT_FALSE(driver::IsEnabled(Control(main, "Command1", 2)));
+}
+
+}  // namespace
