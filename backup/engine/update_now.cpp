@@ -5,28 +5,12 @@
 #include "backup/engine/backup_list.h"
 #include "backup/listmgmt/put_check.h"
 #include "platform/uihooks.h"
+#include "winservices/calendar.h"
 
 namespace tolvane {
 
-namespace {
-
-platform::DateTime DateOnly(const platform::DateTime& value) {
-    platform::DateTime date;
-    date.year = value.year;
-    date.month = value.month;
-    date.day = value.day;
-    return date;
-}
-
-platform::DateTime TimeOnly(const platform::DateTime& value) {
-    platform::DateTime time;
-    time.hour = value.hour;
-    time.minute = value.minute;
-    time.second = value.second;
-    return time;
-}
-
-}  // namespace
+using winservices::DateOnly;
+using winservices::TimeOnly;
 
 // More than 4 bytes: at least one entry ("C:\x" and its line end).
 bool HasEntries(AppContext& app) {

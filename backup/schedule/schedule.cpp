@@ -3,54 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "winservices/calendar.h"
+
 namespace tolvane {
 
 namespace {
 
-constexpr double kSecondsPerDay = 24 * 3600.0;
+using winservices::DateOnly;
+using winservices::DaysBetween;
+using winservices::SameDay;
+using winservices::SecondsOfDay;
+using winservices::TimeOnly;
 
-bool SameDay(const platform::DateTime& a, const platform::DateTime& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-platform::DateTime TimeOfDay(const platform::DateTime& value) {
-    platform::DateTime time;
-    time.hour = value.hour;
-    time.minute = value.minute;
-    time.second = value.second;
-    return time;
-}
-
-double SecondsOfDay(const platform::DateTime& value) {
-    return value.hour * 3600.0 + value.minute * 60.0 + value.second;
-}
-
-// Days since 1 March of year 0 in the proleptic Gregorian calendar.
-long DayNumber(const platform::DateTime& date) {
-    const long y = date.month <= 2 ? date.year - 1 : date.year;
-    const long m = date.month <= 2 ? date.month + 9 : date.month - 3;
-    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + date.day - 1;
-}
+constexpr double kSecondsPerDay = winservices::kSecondsPerDay;
 
 }  // namespace
-
-platform::DateTime CalendarDay(const platform::DateTime& value) {
-    platform::DateTime date;
-    date.year = value.year;
-    date.month = value.month;
-    date.day = value.day;
-    return date;
-}
-
-long DaysBetween(const platform::DateTime& from, const platform::DateTime& to) {
-    return DayNumber(to) - DayNumber(from);
-}
 
 Schedule::Schedule(ScheduleState& state, SettingsStore& settings, platform::Clock& clock,
                    platform::Locale& locale)
     : state_(state), settings_(settings), clock_(clock), locale_(locale) {}
 
-platform::DateTime Schedule::Today() { return CalendarDay(clock_.Now()); }
+platform::DateTime Schedule::Today() { return DateOnly(clock_.Now()); }
 
 // Times of day are compared to the second.
 double Schedule::SecondsNow() { return std::floor(clock_.SecondsSinceMidnight()); }
@@ -83,7 +56,7 @@ void Schedule::SetUpDayAtStart() {
     }
     platform::DateTime read;
     if (locale_.ParseDateTime(lastDay, &read)) {
-        state_.LastRunDate = CalendarDay(read);
+        state_.LastRunDate = DateOnly(read);
         state_.SlotDone = SameDay(state_.LastRunDate, today);
     } else {
         // Unreadable (the date format was changed): an earlier day, so today's backup
@@ -103,7 +76,7 @@ void Schedule::SetUpNextRun(const std::string& hoursText) {
         // LastTime is the time of day of the run recorded on LastDay.
         platform::DateTime lastDay;
         if (locale_.ParseDateTime(settings_.Read("Settings", "LastDay"), &lastDay))
-            day = CalendarDay(lastDay);
+            day = DateOnly(lastDay);
     }
     state_.NextRunTime = from + hours * 3600.0;
     state_.NextRunDay = day;
@@ -142,7 +115,7 @@ Due Schedule::IsDue(const std::string& amPmText) {
             // The time of day counted on from midnight of NextRunDay, so a next run past
             // midnight is reached on the following day. A clock put back to an earlier
             // day compares the time of day alone.
-            const long days = std::max(0L, DaysBetween(state_.NextRunDay, Today()));
+            const long long days = std::max(0LL, DaysBetween(state_.NextRunDay, Today()));
             if (SecondsNow() + days * kSecondsPerDay >= state_.NextRunTime) state_.SlotDone = false;
             if (state_.SlotDone) return Due::No;
             if (Postponed()) return Due::No;
@@ -155,8 +128,8 @@ Due Schedule::IsDue(const std::string& amPmText) {
 
 void Schedule::RecordLastRun() {
     const platform::DateTime now = clock_.Now();
-    settings_.Write("Settings", "LastDay", locale_.FormatShortDate(CalendarDay(now)));
-    settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOfDay(now)));
+    settings_.Write("Settings", "LastDay", locale_.FormatShortDate(DateOnly(now)));
+    settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOnly(now)));
 }
 
 void Schedule::SlotServed(const std::string& hoursText) {
@@ -192,8 +165,8 @@ void Schedule::SetUpAfterUpdateNow(const std::string& hoursText, platform::UiHoo
                 state_.SlotDone = true;
             } else {
                 const platform::DateTime now = clock_.Now();
-                settings_.Write("Settings", "Report", locale_.FormatShortDate(CalendarDay(now)));
-                settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOfDay(now)));
+                settings_.Write("Settings", "Report", locale_.FormatShortDate(DateOnly(now)));
+                settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOnly(now)));
                 state_.SlotDone = false;
             }
             return;

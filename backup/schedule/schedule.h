@@ -92,9 +92,4 @@ private:
     platform::Locale& locale_;
 };
 
-// The calendar day of a date-time (its time set to 0:00:00).
-platform::DateTime CalendarDay(const platform::DateTime& value);
-// Days from `from` to `to` (both calendar days; negative when `to` is earlier).
-long DaysBetween(const platform::DateTime& from, const platform::DateTime& to);
-
 }  // namespace tolvane

@@ -61,6 +61,10 @@ int CompareDays(const platform::DateTime& a, const platform::DateTime& b) {
     return da < db ? -1 : (da > db ? 1 : 0);
 }
 
+long long DaysBetween(const platform::DateTime& from, const platform::DateTime& to) {
+    return DayNumber(to.year, to.month, to.day) - DayNumber(from.year, from.month, from.day);
+}
+
 platform::DateTime AddDays(const platform::DateTime& date, int days) {
     platform::DateTime result = DateOnly(date);
     FromDayNumber(DayNumber(date.year, date.month, date.day) + days, &result);

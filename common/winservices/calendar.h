@@ -18,6 +18,8 @@ bool IsTimeOnly(const platform::DateTime& value);
 bool SameDay(const platform::DateTime& a, const platform::DateTime& b);
 // Negative, 0 or positive as the day of `a` is before, the same as or after that of `b`.
 int CompareDays(const platform::DateTime& a, const platform::DateTime& b);
+// Whole days from the day of `from` to the day of `to` (negative when `to` is earlier).
+long long DaysBetween(const platform::DateTime& from, const platform::DateTime& to);
 // The day `days` after (or before) the day of `date`.
 platform::DateTime AddDays(const platform::DateTime& date, int days);
 

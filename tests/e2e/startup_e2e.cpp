@@ -1,10 +1,6 @@
 // End-to-end: the real Tolvane.exe under Wine, started in a program folder the test
 // prepares, its windows and message boxes worked from the outside.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <io.h>
-#include <share.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,90 +9,22 @@
 
 #include "backup/startup/settings_store.h"
 #include "platform/win32/win32_os.h"
+#include "tests/e2e/tolvane_e2e.h"
 #include "ui/control.h"
 #include "ui/win32/window_driver.h"
 
 namespace {
 
-constexpr int kWait = 20000;
-const char kTitle[] = "Tolvane";
-
-// A file held open without sharing, as another program (an editor, a backup tool) holds
-// it, until the object goes.
-class HeldFile {
-public:
-    explicit HeldFile(const std::string& path) {
-        if (_sopen_s(&fd_, path.c_str(), _O_RDWR | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE) !=
-            0)
-            fd_ = -1;
-    }
-    ~HeldFile() { Release(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Held() const { return fd_ >= 0; }
-    void Release() {
-        if (fd_ >= 0) _close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
+using driver::HeldFile;
+using e2e::kTitle;
+using e2e::kWait;
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
 }
 
-std::string TolvaneExe() {
-    if (const char* fromEnv = std::getenv("TOLVANE_EXE")) return fromEnv;
-    return driver::ThisProgramFolder() + "\\dist\\Tolvane.exe";
-}
-
-class TolvaneE2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = driver::ThisProgramFolder() + "\\e2e-work\\" + info->name();
-        ASSERT_TRUE(driver::MakeFolders(folder_));
-        for (const char* name : {"Backup.list", "Backup.list.tmp", "Backup.list.tmp2", "syc.ini",
-                                 "Backupkey.reg", "Uninstall.txt"})
-            driver::RemoveFile(File(name));
-        ASSERT_TRUE(driver::CopyFileTo(TolvaneExe(), File("Tolvane.exe")))
-            << "no program at " << TolvaneExe();
-        driver::ClearSettings();
-        driver::ClearAutostart();
-        // The install-location advice is tested on the host; here it stays quiet.
-        driver::SetSetting("Content", "Show2", "1");
-        driver::SetSetting("Content", "Show", "1");
-    }
-
-    void TearDown() override {
-        for (auto& program : programs_) program->Kill();
-    }
-
-    std::string File(const std::string& name) const { return folder_ + "\\" + name; }
-
-    driver::Program& Start(const std::string& arguments) {
-        programs_.push_back(
-            std::make_unique<driver::Program>(File("Tolvane.exe"), arguments, folder_));
-        EXPECT_TRUE(programs_.back()->Started());
-        return *programs_.back();
-    }
-
-    // The main window, shown or hidden.
-    driver::Window MainWindow(driver::Program& program, bool visible) {
-        return program.WaitForWindow(kTitle, kWait, visible);
-    }
-
-    void ExitThroughButton(driver::Program& program, driver::Window main) {
-        driver::Command(main, ui::ControlId("Command1", 1));
-        ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
-    }
-
-    std::string folder_;
-    std::vector<std::unique_ptr<driver::Program>> programs_;
-};
+class TolvaneE2E : public e2e::TolvaneTest {};
 
 TEST_F(TolvaneE2E, EmptyCommandLineShowsTheWindowWithItsTexts) {
     auto& program = Start("");

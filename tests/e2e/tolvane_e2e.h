@@ -29,8 +29,8 @@ protected:
         folder_ = driver::ThisProgramFolder() + "\\e2e-work\\" + info->test_suite_name() + "." +
                   info->name();
         ASSERT_TRUE(driver::MakeFolders(folder_));
-        for (const char* name : {"Backup.list", "Backup.list.tmp", "Backup.list.bak", "syc.ini",
-                                 "Backupkey.reg", "Uninstall.txt"})
+        for (const char* name : {"Backup.list", "Backup.list.tmp", "Backup.list.tmp2",
+                                 "Backup.list.bak", "syc.ini", "Backupkey.reg", "Uninstall.txt"})
             driver::RemoveFile(File(name));
         ASSERT_TRUE(driver::CopyFileTo(TolvaneExe(), File("Tolvane.exe")))
             << "no program at " << TolvaneExe();

@@ -274,13 +274,16 @@ HeldFile::HeldFile(const std::string& path, long long lockFrom) : lockFrom_(lock
     handle_ = reinterpret_cast<platform::Handle>(file);
 }
 
-HeldFile::~HeldFile() {
+HeldFile::~HeldFile() { Release(); }
+
+void HeldFile::Release() {
     if (!handle_) return;
     HANDLE file = reinterpret_cast<HANDLE>(handle_);
     if (lockFrom_ >= 0)
         UnlockFile(file, static_cast<DWORD>(lockFrom_ & 0xFFFFFFFF),
                    static_cast<DWORD>(lockFrom_ >> 32), 0xFFFFFFFF, 0x7FFFFFFF);
     CloseHandle(file);
+    handle_ = 0;
 }
 
 int ProgressPosition(Window progressBar) {

@@ -108,6 +108,7 @@ public:
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
     bool Held() const { return handle_ != 0; }
+    void Release();
 
 private:
     platform::Handle handle_ = 0;
