@@ -142,13 +142,14 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
         return;
     }
 
-    long status =
-        CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, CopyAttributes::ArchiveOnly);
+    long status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists,
+                                CopyAttributes::ArchiveOnly, source.attributes);
     if (status == platform::kErrorPathNotFound && !backupExists) {
         // The mirror folder went away during the run: make it again once.
         knownFolders_.erase(LowerPath(mirrorFolder));
         EnsureMirrorFolder(mirrorFolder);
-        status = CopyIntoPlace(app_.os.files, sFile, mirror, false, CopyAttributes::ArchiveOnly);
+        status = CopyIntoPlace(app_.os.files, sFile, mirror, false, CopyAttributes::ArchiveOnly,
+                               source.attributes);
     }
     app_.toolkit.DoEvents();
     if (status != kErrorSuccess) RecordError(sFile, status);
@@ -202,17 +203,24 @@ bool BackupEngine::CheckFreeSpace(const std::string& source, const std::string& 
 bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
                                 const std::string& backup) {
     if (backupSize >= sourceSize) return true;
-    std::string folder = app_.programFolder;
-    app_.services.GetDriveInfo(folder);
     // Whole bytes as 64-bit counts: a file over 2 GB is not a negative size.
     const double needed = static_cast<double>(sourceSize - backupSize);
-    if (app_.services.FreeBytes < needed) {
+    const std::uint64_t now = app_.os.clock.TickCount();
+    if (!freeKnown_ || now - freeAskedAt_ >= kFreeSpaceAge || freeBytes_ < needed) {
+        std::string folder = app_.programFolder;
+        app_.services.GetDriveInfo(folder);
+        freeBytes_ = app_.services.FreeBytes;
+        freeAskedAt_ = now;
+        freeKnown_ = true;
+    }
+    if (freeBytes_ < needed) {
         app_.services.ui().MessageBox("Not enough space to back up " + backup, platform::kMbOk,
                                       kProductName);
         NoSpace = true;
         StopBackup = true;
         return false;
     }
+    freeBytes_ -= needed;
     return true;
 }
 
@@ -224,6 +232,7 @@ void BackupEngine::BackUpAll() {
     UnavailableDrive.clear();
     exclusions_.Reload();
     knownFolders_.clear();
+    freeKnown_ = false;
     const int rows = view_.RowCount();
     for (int row = 0; row < rows; ++row) {
         app_.toolkit.DoEvents();
@@ -238,6 +247,7 @@ void BackupEngine::BackUpAll() {
 void BackupEngine::RescanFolders() {
     if (StopBackup) return;
     knownFolders_.clear();
+    freeKnown_ = false;
     platform::FileSystem& files = app_.os.files;
     const std::string listPath = app_.File(kBackupListName);
     bool namesTaken = false;  // a file name has been taken from a listing
@@ -279,32 +289,43 @@ void BackupEngine::RescanFolders() {
 
         // The list file read once for the folder; what this re-scan appends is added to
         // what it knows, so a later candidate finds it as a re-read would.
-        std::vector<std::string> lines;
-        if (ReadListFile(files, listPath, &lines) != kErrorSuccess) {
+        std::string text;
+        if (files.ReadFile(listPath, &text) != kErrorSuccess) {
             candidate = candidates.front();
             fail();
             return;
         }
-        std::unordered_set<std::string> listed;
-        const std::string folderKey = LowerPath(folder);
-        for (const auto& line : lines) {
-            const std::string lower = LowerPath(line);
-            if (lower.compare(0, folderKey.size(), folderKey) == 0) listed.insert(lower);
-        }
+        std::unordered_set<std::string> listed = ListedUnder(text, folder);
 
+        // The folder's new files are appended in one write (one open of the list file
+        // per folder, not one per file), before any of them is backed up, as each would
+        // be appended before its own backup.
+        std::vector<std::string> fresh;
+        std::string lines;
         for (const auto& path : candidates) {
-            app_.toolkit.DoEvents();
-            candidate = path;
             const std::string key = LowerPath(path);
-            if (listed.count(key)) continue;
-            if (files.WriteFile(listPath, path + "\r\n", true) != kErrorSuccess) {
-                fail();
-                return;
-            }
-            listed.insert(key);
+            if (!listed.insert(key).second) continue;
+            fresh.push_back(path);
+            lines += path + "\r\n";
+        }
+        if (fresh.empty()) continue;
+        candidate = fresh.front();
+        if (files.WriteFile(listPath, lines, true) != kErrorSuccess) {
+            fail();
+            return;
+        }
+        view_.BeginRowUpdate();
+        for (const auto& path : fresh) {
+            // The list is told of its new rows each time events run, so what they draw is
+            // whole.
+            view_.EndRowUpdate();
+            app_.toolkit.DoEvents();
+            view_.BeginRowUpdate();
+            candidate = path;
             Back_Up(path, true);
             view_.AddRow(path);
         }
+        view_.EndRowUpdate();
     }
     PutCheck(view_, exclusions_, app_.toolkit, true);
 }

@@ -60,6 +60,14 @@ private:
     bool& failed_;
     // Mirror folders known to exist in this run: asked about once, not once per file.
     std::unordered_set<std::string> knownFolders_;
+    // The free bytes of the program folder's drive as last asked, less what was copied
+    // since. Asking costs a volume query (milliseconds under Wine) that a run of
+    // thousands of small new files would pay for each; the drive is asked again after
+    // kFreeSpaceAge, and always before a file is said not to fit.
+    bool freeKnown_ = false;
+    double freeBytes_ = 0;
+    std::uint64_t freeAskedAt_ = 0;
+    static constexpr std::uint64_t kFreeSpaceAge = 2000;  // milliseconds
 };
 
 }  // namespace tolvane

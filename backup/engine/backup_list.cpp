@@ -95,6 +95,23 @@ std::string LowerPath(const std::string& path) {
     return lower;
 }
 
+std::unordered_set<std::string> ListedUnder(const std::string& text, const std::string& folder) {
+    const std::string prefix = LowerPath(folder);
+    std::unordered_set<std::string> listed;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::size_t lineEnd = end;
+        if (lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
+        if (lineEnd - start >= prefix.size() &&
+            LowerPath(text.substr(start, prefix.size())) == prefix)
+            listed.insert(LowerPath(text.substr(start, lineEnd - start)));
+        start = end + 1;
+    }
+    return listed;
+}
+
 bool SamePath(const std::string& a, const std::string& b) {
     return a.size() == b.size() && LowerPath(a) == LowerPath(b);
 }

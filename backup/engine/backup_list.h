@@ -2,6 +2,7 @@
 // The backup list file (Backup.list in the program folder: one source path per line,
 // CR LF after each) and the mirror paths of the backup copies.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -48,6 +49,10 @@ std::string MirrorFolder(const std::string& programFolder, const std::string& so
 // (ANSI letters of the Western code page included).
 std::string LowerPath(const std::string& path);
 bool SamePath(const std::string& a, const std::string& b);
+// The lines of a list file's text that lie under `folder` (compared in lower case), each
+// in lower case: what a re-scan of that folder needs for its duplicate test. Lines of
+// other folders are passed over without being copied.
+std::unordered_set<std::string> ListedUnder(const std::string& text, const std::string& folder);
 // The duplicate rule: `path` is already among `entries` when one equals it in lower case.
 bool ContainsPath(const std::vector<std::string>& entries, const std::string& path);
 

@@ -27,7 +27,8 @@ std::string TemporaryCopyPath(platform::FileSystem& files, const std::string& ta
 }
 
 long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
-                   const std::string& target, bool targetExists, CopyAttributes attributes) {
+                   const std::string& target, bool targetExists, CopyAttributes attributes,
+                   std::uint32_t sourceAttributes) {
     if (!targetExists) {
         const long status = files.CopyFile(source, target, false);
         if (status != platform::kErrorSuccess) {
@@ -35,7 +36,9 @@ long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
             if (status != platform::kErrorPathNotFound) Discard(files, target);
             return status;
         }
-        if (attributes == CopyAttributes::ArchiveOnly)
+        // The copy takes its source's attributes; one that has the archive attribute
+        // alone needs nothing more (a call less per file of a first run).
+        if (attributes == CopyAttributes::ArchiveOnly && sourceAttributes != platform::kAttrArchive)
             files.SetAttributes(target, platform::kAttrArchive);
         return platform::kErrorSuccess;
     }

@@ -3,6 +3,7 @@
 // to a temporary file beside the target, reaches the disk, and only then takes the
 // target's place. A copy that fails part-way (disk full, the source locked half-way, the
 // machine going down) leaves the old target exactly as it was.
+#include <cstdint>
 #include <string>
 
 #include "platform/files.h"
@@ -19,8 +20,11 @@ enum class CopyAttributes {
 // otherwise straight to the target, and a failed copy leaves no partial file. No
 // temporary file is left behind either way. The Win32 status of the step that failed,
 // or 0.
+// `sourceAttributes`, when known, spares setting the archive attribute on a new copy
+// that took it over from its source already.
 long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
-                   const std::string& target, bool targetExists, CopyAttributes attributes);
+                   const std::string& target, bool targetExists, CopyAttributes attributes,
+                   std::uint32_t sourceAttributes = 0);
 
 // The temporary file CopyIntoPlace uses for `target`: the target's name with
 // ".tolvane-tmp" after it (and a number when such a file is already there).
