@@ -142,8 +142,15 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
         return;
     }
 
+    // A copy made by "Select file to backup" keeps its source's read-only attribute;
+    // it is our own file, and left so it could never be brought up to date.
+    const bool readOnlyCopy = backupExists && (backup.attributes & platform::kAttrReadOnly);
+    if (readOnlyCopy)
+        app_.os.files.SetAttributes(mirror, backup.attributes & ~platform::kAttrReadOnly);
     long status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists,
                                 CopyAttributes::ArchiveOnly, source.attributes);
+    if (readOnlyCopy && status != kErrorSuccess)
+        app_.os.files.SetAttributes(mirror, backup.attributes);
     if (status == platform::kErrorPathNotFound && !backupExists) {
         // The mirror folder went away during the run: make it again once.
         knownFolders_.erase(LowerPath(mirrorFolder));

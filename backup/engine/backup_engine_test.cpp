@@ -296,6 +296,20 @@ TEST_F(BackUpTest, SingleFileModeAddsTheRowInLowerCaseOrSaysWhyNot) {
     EXPECT_FALSE(w.engine().StopBackup);
 }
 
+TEST_F(BackUpTest, AReadOnlyCopyFromTheSingleFileModeIsStillBroughtUpToDate) {
+    w.os.files.AddFile("C:\\Docs\\Plan.doc", "v1", kMonday, kAttrReadOnly | kAttrArchive);
+    w.Start({});
+    w.form().Back_Up("C:\\Docs\\Plan.doc", false);
+    ASSERT_EQ(w.os.files.Attributes(EngineWorld::Mirror("C:\\Docs\\Plan.doc")),
+              kAttrReadOnly | kAttrArchive);
+
+    w.os.files.AddFile("C:\\Docs\\Plan.doc", "v2", kTuesday, kAttrReadOnly | kAttrArchive);
+    w.engine().BackUpAll();
+    EXPECT_TRUE(w.Failures().empty());
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Docs\\Plan.doc")), "v2");
+    EXPECT_EQ(w.os.files.Attributes(EngineWorld::Mirror("C:\\Docs\\Plan.doc")), kAttrArchive);
+}
+
 TEST(FileErrors, MapToTheProgramsNumbersAndTexts) {
     EXPECT_EQ(MapFileError(platform::kErrorPathNotFound).number, kErrPathNotFound);
     EXPECT_EQ(MapFileError(platform::kErrorSharingViolation).description, "Permission Denied");
