@@ -316,6 +316,9 @@ TEST(FileErrors, MapToTheProgramsNumbersAndTexts) {
     EXPECT_EQ(MapFileError(platform::kErrorDiskFull).description, "Disk full");
     EXPECT_EQ(MapFileError(0).number, 0);
     EXPECT_NE(MapFileError(9999).description.find("9999"), std::string::npos);
+    // The same table gives the plain words of the program's messages.
+    EXPECT_EQ(ReasonText(platform::kErrorSharingViolation), "another program is using the file");
+    EXPECT_EQ(ReasonText(9999), "Windows error 9999");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The one place where a Windows error of a file operation becomes the error the program
-// shows: its own error number and description text.
+// The one place where a Windows error becomes what the program shows: its own error
+// number and description text (the failure list), and the reason in plain words that
+// follows a colon in a message ("another program is using the file").
 #include <string>
 
 namespace tolvane {
@@ -8,6 +9,7 @@ namespace tolvane {
 struct FileError {
     int number = 0;  // 0: no error
     std::string description;
+    std::string reason;
 };
 
 // The program's error numbers that other code looks at.
@@ -17,5 +19,9 @@ inline constexpr int kErrPathNotFound = 76;
 
 // The program's error for a Win32 error number (0 gives no error).
 FileError MapFileError(long win32Error);
+
+// The reason for a Win32 error in plain words; an error without words of its own gives
+// its number.
+inline std::string ReasonText(long win32Error) { return MapFileError(win32Error).reason; }
 
 }  // namespace tolvane

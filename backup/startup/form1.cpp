@@ -7,7 +7,7 @@
 #include "backup/report/report.h"
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
-#include "backup/startup/reason_text.h"
+#include "backup/engine/file_errors.h"
 #include "backup/startup/save_settings.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backup/engine/replace_file.h"
-#include "backup/startup/reason_text.h"
+#include "backup/engine/file_errors.h"
 #include "platform/uihooks.h"
 #include "winservices/services.h"
 
