@@ -212,7 +212,9 @@ TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
     EXPECT_EQ(Read(File("Backup.list")), a + "\r\n");
     EXPECT_EQ(driver::GetSetting("Folders", "1"), src_) << "a copy is left in its folder";
 
-    // The last copy: its mirror folder goes and the folder is no longer watched.
+    // The last copy: its mirror folder goes and the folder is no longer watched. (The
+    // delete mode must have ended first: its buttons stay up until its last step.)
+    ASSERT_TRUE(visible("Command3", -1));
     driver::Command(main, ui::ControlId("Command3"));
     ASSERT_TRUE(visible("Command9", 1));
     driver::Click(Control(main, "Check4"));  // keep the source this time
