@@ -22,17 +22,27 @@ void HideNotice(ui::Form& notice) {
     notice.Hide();
 }
 
+namespace {
+
+// Both notices: a light grey window without title bar or buttons, centred, kept out of
+// the taskbar.
+void SetUpNotice(ui::Form& notice, int width, int height) {
+    notice.Width = width;
+    notice.Height = height;
+    notice.Border = ui::BorderStyle::FixedSingle;
+    notice.ControlBox = false;
+    notice.MinButton = false;
+    notice.MaxButton = false;
+    notice.ShowInTaskbar = false;
+    notice.CenterOnScreen = true;
+    notice.BackColor = kLightGrey;
+}
+
+}  // namespace
+
 Form3::Form3(ui::Toolkit& toolkit)
     : ui::Form(toolkit, "Form3"), Label1(*this, "Label1"), Command1(*this, "Command1") {
-    Width = 4680;
-    Height = 3000;
-    Border = ui::BorderStyle::FixedSingle;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
-    CenterOnScreen = true;
-    BackColor = kLightGrey;
+    SetUpNotice(*this, 4680, 3000);
 
     // No title bar: the client area is about 4650 x 2970 twips.
     Label1.SetColors(ui::kDarkRed, kLightGrey);
@@ -48,15 +58,7 @@ Form3::Form3(ui::Toolkit& toolkit)
 }
 
 Form5::Form5(ui::Toolkit& toolkit) : ui::Form(toolkit, "Form5"), Label1(*this, "Label1") {
-    Width = 5265;
-    Height = 1350;
-    Border = ui::BorderStyle::FixedSingle;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
-    CenterOnScreen = true;
-    BackColor = kLightGrey;
+    SetUpNotice(*this, 5265, 1350);
 
     // No title bar: the client area is about 5235 x 1320 twips.
     Label1.SetCaption(kBackupInProgress);
