@@ -145,12 +145,15 @@ void SelectionModes::FinishDelete(const std::vector<std::string>& chosen) {
 
 void SelectionModes::CommonEnd(bool listEmptied) {
     MainControls& m = c_.controls;
-    mode_ = ListMode::Normal;
     chosen_.clear();
     for (ui::CommandButton& button : m.pairs) button.SetVisible(false);
+    // The marks are set again while events run: the mode stays on, and its buttons away,
+    // until that is done, so a click on "Delete backup file" or "Restore" arriving
+    // meanwhile cannot start a new mode that this end would then undo.
+    PutCheck(c_.view, c_.exclusions, c_.app.toolkit, true);
+    mode_ = ListMode::Normal;
     m.deleteBackup.SetVisible(true);
     m.restore.SetVisible(true);
-    PutCheck(c_.view, c_.exclusions, c_.app.toolkit, true);
     c_.view.ShowStatus("");
     for (ui::CommandButton* button :
          {&m.saveSettings, &m.networkShutdown, &m.deleteBackup, &m.selectFile})

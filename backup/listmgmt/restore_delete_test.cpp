@@ -337,3 +337,36 @@ TEST_F(RestoreDeleteTest, ARunEndingWhileTheModeIsOpenDoesNotWidenTheChoice) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Ending a mode sets the marks again while events run; a "Delete backup file" click that
+// arrives then must not start a mode that the end would undo (buttons of a run enabled
+// in the middle of a delete mode, "Delete original file" disabled).
+TEST(RestoreDeleteModes, AClickWhileAModeEndsStartsNothing) {
+    EngineWorld w;
+    w.os.files.AddFile("C:\\a.txt", "a", kMonday);
+    w.os.files.AddFile("C:\\b.txt", "b", kMonday);
+    w.Start({"C:\\a.txt", "C:\\b.txt"});
+    Form1& form = w.form();
+    form.Command3.PerformClick();
+    bool clicked = false;
+    w.ui.OnDoEvents = [&] {
+        if (clicked || form.Command9[1].Visible()) return;
+        clicked = true;
+        form.Command3.PerformClick();  // as soon as the pair of buttons has gone
+    };
+    form.Command9[0].PerformClick();  // "Cancel"
+    w.ui.OnDoEvents = nullptr;
+    ASSERT_TRUE(clicked);
+    // Either the click found the old mode still on, or a new mode is whole.
+    const bool inMode = form.Command9[1].Visible();
+    EXPECT_EQ(form.Command3.Visible(), !inMode);
+    EXPECT_EQ(form.Check4.Enabled(), inMode);
+    EXPECT_EQ(form.Command1[2].Enabled(), !inMode);
+    EXPECT_EQ(form.Command1[0].Enabled(), !inMode);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -119,8 +119,13 @@ TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
     EXPECT_FALSE(driver::IsVisible(picker));
     EXPECT_TRUE(driver::IsVisible(list));
     EXPECT_FALSE(driver::IsVisible(Control(main, "Label6")));
-    EXPECT_TRUE(driver::IsEnabled(Control(main, "Command6")));
-    EXPECT_TRUE(driver::IsEnabled(Control(main, "Command5")));
+    // The buttons come back once the run after the add has set the marks again.
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::IsEnabled(Control(main, "Command6")) &&
+                   driver::IsEnabled(Control(main, "Command5"));
+        },
+        kWait));
 
     ExitThroughButton(program, main);
     EXPECT_EQ(Lower(Read(File("Backup.list"))),
