@@ -24,10 +24,10 @@ if [ "${1:-}" = "--stop" ]; then stop; echo "Stopped."; exit 0; fi
 "$root/scripts/deps.sh" || exit 1
 mkdir -p "$root/build/logs"
 echo "Building dist/ ..."
-if ! { cmake -S "$root" -B "$root/build/windows" -G Ninja \
+if ! { cmake -S "$root" -B "$root/build/run" -G Ninja \
          -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DDIST_DIR="$root/dist" \
          >"$root/build/logs/run-configure.log" 2>&1 &&
-       cmake --build "$root/build/windows" --target Tolvane Shutdown -j2 >"$root/build/logs/run-build.log" 2>&1; }; then
+       cmake --build "$root/build/run" --target Tolvane Shutdown -j2 >"$root/build/logs/run-build.log" 2>&1; }; then
   echo "Build failed; see build/logs/run-build.log"; tail -n 30 "$root/build/logs/run-build.log"; exit 1
 fi
 [ -f "$root/dist/Tolvane.htm" ] || true

@@ -222,9 +222,14 @@ TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
     ASSERT_TRUE(visible("Command3", -1));
     driver::Command(main, ui::ControlId("Command3"));
     ASSERT_TRUE(visible("Command9", 1));
+    ASSERT_TRUE(
+        driver::WaitUntil([&] { return driver::IsEnabled(Control(main, "Check4")); }, kWait));
+    ASSERT_TRUE(driver::IsChecked(Control(main, "Check4")));
     driver::Click(Control(main, "Check4"));  // keep the source this time
     ASSERT_TRUE(
-        driver::WaitUntil([&] { return !driver::IsVisible(Control(main, "Check5")); }, kWait));
+        driver::WaitUntil([&] { return !driver::IsVisible(Control(main, "Check5")); }, kWait))
+        << "Check4 checked: " << driver::IsChecked(Control(main, "Check4"))
+        << ", enabled: " << driver::IsEnabled(Control(main, "Check4"));
     driver::ToggleListViewRow(list, 0);
     driver::Command(main, ui::ControlId("Command9", 1));
     Answer(program, "Delete the Tolvane backup files selected?", kIdYes);
