@@ -35,7 +35,7 @@ BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusio
     : app_(app), view_(view), exclusions_(exclusions), failed_(failed) {}
 
 void BackupEngine::RemovePlaceholder() {
-    if (view_.RowCount() > 0 && view_.Row(0) == kNoFilesToList) view_.ClearRows();
+    if (ShowsPlaceholder(view_)) view_.ClearRows();
 }
 
 void BackupEngine::AddGroup(std::initializer_list<std::string> rows) {

@@ -42,7 +42,6 @@ public:
     std::string UnavailableDrive;  // "N:" once a network drive was found unplugged
 
 private:
-    struct SourceState;
     bool FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
                       const std::string& backup);
     void BackUpAutomatic(const std::string& sFile);

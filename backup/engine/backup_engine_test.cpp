@@ -15,8 +15,8 @@ using platform::kIdNo;
 using platform::kIdOk;
 using platform::kIdYes;
 using testing::EngineWorld;
+using testing::kMonday;
 
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
 const platform::FileTime kTuesday = fakes::ToFileTime({2024, 1, 16, 14, 5, 9});
 
 class BackUpTest : public ::testing::Test {

@@ -15,6 +15,9 @@ namespace tolvane::testing {
 
 inline constexpr char kFolder[] = "C:\\Tolvane";
 inline constexpr char kListFile[] = "C:\\Tolvane\\Backup.list";
+// Two days' times for sources and copies: the copy of an older file is newer, and so on.
+inline const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+inline const platform::FileTime kTuesday = fakes::ToFileTime({2024, 1, 16, 8, 0, 0});
 
 struct EngineWorld {
     EngineWorld() {

@@ -4,6 +4,7 @@
 // list. Form1 implements it; the subsystems never see the form itself.
 #include <string>
 
+#include "backup/engine/backup_list.h"
 #include "ui/control.h"
 
 namespace tolvane {
@@ -50,5 +51,10 @@ public:
     // The failure window comes up and the main window goes.
     virtual void ShowFailureWindow() = 0;
 };
+
+// True when the list shows its placeholder row "No files to list": the list is empty.
+inline bool ShowsPlaceholder(const ListView& view) {
+    return view.RowCount() > 0 && view.Row(0) == kNoFilesToList;
+}
 
 }  // namespace tolvane

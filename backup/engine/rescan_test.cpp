@@ -9,8 +9,7 @@ namespace {
 
 using testing::EngineWorld;
 using testing::kListFile;
-
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+using testing::kMonday;
 
 class RescanTest : public ::testing::Test {
 protected:

@@ -26,13 +26,12 @@ std::string LastBackupText(platform::Clock& clock, platform::Locale& locale) {
            locale.FormatTime(TimeOnly(now));
 }
 
-UpdateOutcome UpdateNow(AppContext& app, ListView& view, BackupEngine& engine,
-                        Exclusions& exclusions, bool& failed,
-                        const std::function<void()>& scheduleAfterRun) {
+void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions& exclusions,
+               bool& failed, const std::function<void()>& scheduleAfterRun) {
     platform::UiHooks& ui = app.services.ui();
     if (!HasEntries(app)) {
         ui.MessageBox(" No files to backup.", platform::kMbOk, kProductName);
-        return UpdateOutcome::NothingToBackUp;
+        return;
     }
 
     failed = false;
@@ -51,7 +50,7 @@ UpdateOutcome UpdateNow(AppContext& app, ListView& view, BackupEngine& engine,
         ui.MessageBox(std::string("The backup stopped before it was complete: ") + error.what() +
                           ". Some files may not have been backed up.",
                       platform::kMbOk | platform::kMbIconCritical, kProductName);
-        return UpdateOutcome::Broken;
+        return;
     }
 
     const platform::DateTime now = app.os.clock.Now();
@@ -73,12 +72,11 @@ UpdateOutcome UpdateNow(AppContext& app, ListView& view, BackupEngine& engine,
     if (failed) {
         app.settings.Write("Settings", "Error", "1");
         view.ShowFailureWindow();
-        return UpdateOutcome::WithFailures;
+        return;
     }
     app.settings.Write("Settings", "Error", "");
     view.ShowStatus(LastBackupText(app.os.clock, app.os.locale));
     if (scheduleAfterRun) scheduleAfterRun();
-    return UpdateOutcome::Completed;
 }
 
 }  // namespace tolvane

@@ -7,18 +7,10 @@
 
 namespace tolvane {
 
-enum class UpdateOutcome {
-    NothingToBackUp,  // the list file is missing or holds no entry
-    Completed,        // every file backed up (or passed over as it should be)
-    WithFailures,     // the failure window is up
-    Broken,           // the run itself failed; the user was told, nothing was recorded as done
-};
-
 // Runs "Update now". `scheduleAfterRun` is the schedule's set-up after a run without
 // failures (it may ask the user whether this run replaces the next scheduled one).
-UpdateOutcome UpdateNow(AppContext& app, ListView& view, BackupEngine& engine,
-                        Exclusions& exclusions, bool& failed,
-                        const std::function<void()>& scheduleAfterRun);
+void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions& exclusions,
+               bool& failed, const std::function<void()>& scheduleAfterRun);
 
 // True when Backup.list holds at least one entry: otherwise a run has nothing to do.
 bool HasEntries(AppContext& app);

@@ -13,8 +13,8 @@ using platform::kIdNo;
 using platform::kIdYes;
 using testing::EngineWorld;
 using testing::kListFile;
+using testing::kMonday;
 
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
 const char kIni[] = "C:\\Tolvane\\syc.ini";
 
 class UpdateNowTest : public ::testing::Test {

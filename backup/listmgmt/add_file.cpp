@@ -3,6 +3,7 @@
 #include "backup/engine/backup_list.h"
 #include "backup/listmgmt/put_check.h"
 #include "platform/uihooks.h"
+#include "winservices/calendar.h"
 
 namespace tolvane {
 
@@ -15,18 +16,14 @@ std::string FolderOfFile(const std::string& path) {
 void StartScheduleAfterAdd(ListContext& c) {
     SettingsStore& settings = c.app.settings;
     if (settings.Read("Settings", "LastTime").empty()) {
-        const platform::DateTime now = c.app.os.clock.Now();
-        platform::DateTime time;
-        time.hour = now.hour;
-        time.minute = now.minute;
-        time.second = now.second;
-        settings.Write("Settings", "LastTime", c.app.os.locale.FormatTime(time));
+        settings.Write("Settings", "LastTime",
+                       c.app.os.locale.FormatTime(winservices::TimeOnly(c.app.os.clock.Now())));
     }
     if (!settings.Read("Settings", "Backup").empty()) c.controls.timer.SetTimerEnabled(true);
 }
 
 void RemovePlaceholder(ListView& view) {
-    if (view.RowCount() > 0 && view.Row(0) == kNoFilesToList) view.RemoveRow(0);
+    if (ShowsPlaceholder(view)) view.RemoveRow(0);
 }
 
 void AddFile(ListContext& c) {

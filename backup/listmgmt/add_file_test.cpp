@@ -12,8 +12,7 @@ using platform::kIdNo;
 using platform::kIdYes;
 using testing::EngineWorld;
 using testing::kListFile;
-
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+using testing::kMonday;
 
 class AddFileTest : public ::testing::Test {
 protected:

@@ -108,8 +108,7 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     if (!HasEntries(c_.app)) c_.engine.RescanFolders();
     if (c_.updateNow) c_.updateNow();
     // As after a single file: a list that was empty now has rows to restore.
-    if (c_.view.RowCount() > 0 && c_.view.Row(0) != kNoFilesToList)
-        c_.controls.restore.SetEnabled(true);
+    if (c_.view.RowCount() > 0 && !ShowsPlaceholder(c_.view)) c_.controls.restore.SetEnabled(true);
     StartScheduleAfterAdd(c_);
 }
 

@@ -14,8 +14,7 @@ using platform::kIdNo;
 using platform::kIdYes;
 using testing::EngineWorld;
 using testing::kListFile;
-
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
+using testing::kMonday;
 
 class AddFolderTest : public ::testing::Test {
 protected:

@@ -25,7 +25,7 @@ std::string FolderBefore(const std::string& path) {
 }  // namespace
 
 bool SelectionModes::ListIsEmpty() const {
-    return c_.view.RowCount() == 0 || c_.view.Row(0) == kNoFilesToList;
+    return c_.view.RowCount() == 0 || ShowsPlaceholder(c_.view);
 }
 
 void SelectionModes::StartDelete() { EnterMode(ListMode::Delete); }

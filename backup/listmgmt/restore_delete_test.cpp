@@ -12,9 +12,8 @@ using platform::kIdNo;
 using platform::kIdYes;
 using testing::EngineWorld;
 using testing::kListFile;
-
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
-const platform::FileTime kTuesday = fakes::ToFileTime({2024, 1, 16, 8, 0, 0});
+using testing::kMonday;
+using testing::kTuesday;
 
 const char kRestoreQuestion[] = "Do you want to install the backup copy of the selected files?";
 const char kDeleteQuestion[] = "Delete the Tolvane backup files selected?";

@@ -35,7 +35,7 @@ void RowHandlers::ItemCheck(int row) {
 
 bool RowHandlers::Click() {
     const int row = view_.CurrentRow();
-    if (row < 0 || row >= view_.RowCount() || view_.Row(0) == kNoFilesToList) return false;
+    if (row < 0 || row >= view_.RowCount() || ShowsPlaceholder(view_)) return false;
     const std::string path = view_.Row(row);
     if (!justChecked_) view_.ShowStatus(path);
     justChecked_ = false;

@@ -8,9 +8,8 @@ namespace tolvane {
 namespace {
 
 using testing::EngineWorld;
-
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
-const platform::FileTime kTuesday = fakes::ToFileTime({2024, 1, 16, 8, 0, 0});
+using testing::kMonday;
+using testing::kTuesday;
 
 class RowStatusTest : public ::testing::Test {
 protected:

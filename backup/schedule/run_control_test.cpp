@@ -16,8 +16,8 @@ using platform::kIdNo;
 using platform::kIdYes;
 using testing::EngineWorld;
 using testing::kListFile;
+using testing::kMonday;
 
-const platform::FileTime kMonday = fakes::ToFileTime({2024, 1, 15, 8, 0, 0});
 const char kIni[] = "C:\\Tolvane\\syc.ini";
 const char kPrompt[] = "Tolvane is now going to backup your selected files. Continue?";
 const char kDeclined[] = "Tolvane will prompt you for the next scheduled backup.";

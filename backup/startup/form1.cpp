@@ -1,13 +1,13 @@
 #include "backup/startup/form1.h"
 
 #include "backup/engine/backup_list.h"
+#include "backup/engine/file_errors.h"
 #include "backup/engine/update_now.h"
 #include "backup/listmgmt/put_check.h"
 #include "backup/report/help.h"
 #include "backup/report/report.h"
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
-#include "backup/engine/file_errors.h"
 #include "backup/startup/save_settings.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"
@@ -351,7 +351,7 @@ bool Form1::SessionEnding() {
 
 // --- The list ---
 
-bool Form1::ListIsEmpty() const { return List1.ListCount() > 0 && List1.List(0) == kNoFilesToList; }
+bool Form1::ListIsEmpty() const { return ShowsPlaceholder(*this); }
 
 void Form1::LoadList() {
     const std::string path = app_.File(kBackupListName);
