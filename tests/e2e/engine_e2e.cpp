@@ -76,6 +76,14 @@ TEST_F(EngineE2E, UpdateNowCopiesWithTheSourcesTimeAndTheArchiveAttributeAlone) 
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
     EXPECT_EQ(UpdateNow(program, main), "Backup complete");
+    // The run ends after its message: the status panel and the buttons follow the answer.
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::Text(Control(main, "Label2")).rfind("Last backup was ", 0) == 0 &&
+                   driver::IsEnabled(Control(main, "Command1", 2));
+        },
+        kWait))
+        << "status: " << driver::Text(Control(main, "Label2"));
 
     for (const std::string& source : {src + "\\a.txt", src + "\\Sub\\b.txt", deep + "\\deep.txt"}) {
         SCOPED_TRACE(source);
@@ -87,8 +95,6 @@ TEST_F(EngineE2E, UpdateNowCopiesWithTheSourcesTimeAndTheArchiveAttributeAlone) 
     std::string bytes;
     fs_.ReadFile(MirrorOf(src + "\\Sub\\b.txt"), &bytes);
     EXPECT_EQ(bytes, std::string(100000, 'b'));
-    EXPECT_EQ(driver::Text(Control(main, "Label2")).rfind("Last backup was ", 0), 0u);
-    EXPECT_TRUE(driver::IsEnabled(Control(main, "Command1", 2)));
     auto ini = driver::ReadFileBytes(File("syc.ini"));
     ASSERT_TRUE(ini.has_value());
     EXPECT_NE(ini->find("Day=" + std::to_string(driver::TodayDay())), std::string::npos);
