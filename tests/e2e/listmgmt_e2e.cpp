@@ -108,6 +108,14 @@ TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
     // The files of the folder and of every folder beneath it are listed and copied.
     driver::Window list = Control(main, "List1");
     ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 3; }, kWait));
+    // The buttons come back once the run after the add has set the marks again: the
+    // add's last step.
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::IsEnabled(Control(main, "Command6")) &&
+                   driver::IsEnabled(Control(main, "Command5"));
+        },
+        kWait));
     EXPECT_EQ(Read(Mirror(src_ + "\\a.txt")), "a");
     EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\b.txt")), "b");
     EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\Deeper\\c.txt")), "c");
@@ -119,13 +127,6 @@ TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
     EXPECT_FALSE(driver::IsVisible(picker));
     EXPECT_TRUE(driver::IsVisible(list));
     EXPECT_FALSE(driver::IsVisible(Control(main, "Label6")));
-    // The buttons come back once the run after the add has set the marks again.
-    EXPECT_TRUE(driver::WaitUntil(
-        [&] {
-            return driver::IsEnabled(Control(main, "Command6")) &&
-                   driver::IsEnabled(Control(main, "Command5"));
-        },
-        kWait));
 
     ExitThroughButton(program, main);
     EXPECT_EQ(Lower(Read(File("Backup.list"))),
@@ -211,15 +212,16 @@ TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
     EXPECT_EQ(asked.defaultButton, kIdNo);
     EXPECT_TRUE(asked.hasIcon);
     ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 1; }, kWait));
+    // The list file is rewritten and the mode ends after the rows go; its buttons come
+    // back at its last step.
+    ASSERT_TRUE(visible("Command3", -1));
     EXPECT_FALSE(Exists(b));
     EXPECT_FALSE(Exists(Mirror(b)));
     EXPECT_EQ(Read(Mirror(a)), "original a");
     EXPECT_EQ(Read(File("Backup.list")), a + "\r\n");
     EXPECT_EQ(driver::GetSetting("Folders", "1"), src_) << "a copy is left in its folder";
 
-    // The last copy: its mirror folder goes and the folder is no longer watched. (The
-    // delete mode must have ended first: its buttons stay up until its last step.)
-    ASSERT_TRUE(visible("Command3", -1));
+    // The last copy: its mirror folder goes and the folder is no longer watched.
     driver::Command(main, ui::ControlId("Command3"));
     ASSERT_TRUE(visible("Command9", 1));
     ASSERT_TRUE(
@@ -237,9 +239,17 @@ TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
     EXPECT_EQ(driver::Attributes(Mirror(src_)), 0xFFFFFFFFu) << "the mirror folder is gone";
     EXPECT_EQ(driver::GetSetting("Folders", "1"), "");
     EXPECT_EQ(Read(a), "original a");
-    EXPECT_EQ(driver::ListRowCount(list), 1) << "the placeholder";
-    EXPECT_FALSE(driver::IsEnabled(Control(main, "Command5")));
-    EXPECT_FALSE(driver::IsEnabled(Control(main, "Command1", 2)));
+    // The mode ends after the list file goes: wait for its last step.
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::ListRowCount(list) == 1 &&
+                   !driver::IsEnabled(Control(main, "Command5")) &&
+                   !driver::IsEnabled(Control(main, "Command1", 2));
+        },
+        kWait))
+        << "rows (1 is the placeholder): " << driver::ListRowCount(list)
+        << ", Restore enabled: " << driver::IsEnabled(Control(main, "Command5"))
+        << ", Update now enabled: " << driver::IsEnabled(Control(main, "Command1", 2));
 }
 
 }  // namespace
