@@ -182,10 +182,12 @@ TEST_F(ScheduleE2E, SaveSettingsWithATimeTheTimerCannotReadStoresNothing) {
     // A good time with a trailing blank is stored without it.
     driver::SetText(Control(main, "Text3"), "8:30 ");
     driver::Command(main, ui::ControlId("Command1", 0));
+    // "Time" is among the last values stored.
     ASSERT_TRUE(
-        driver::WaitUntil([] { return driver::GetSetting("Settings", "Backup") == "1"; }, 5000));
+        driver::WaitUntil([] { return driver::GetSetting("Settings", "Time") == "8:30"; }, 5000))
+        << driver::GetSetting("Settings", "Time");
     EXPECT_FALSE(driver::WaitForMessageBox(program, 300).has_value());
-    EXPECT_EQ(driver::GetSetting("Settings", "Time"), "8:30");
+    EXPECT_EQ(driver::GetSetting("Settings", "Backup"), "1");
     EXPECT_EQ(driver::Text(Control(main, "Text3")), "8:30");
     EXPECT_EQ(driver::GetSetting("Settings", "Option"), "2");
     ExitThroughButton(program, main);
