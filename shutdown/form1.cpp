@@ -122,16 +122,7 @@ bool Form1::TakeSchedule(const std::string& commandLine) {
     }
 
     if (commandLine.empty()) return false;
-    switch (ReadCommandLine(locale, commandLine, today, &ShutdownDate, &ShutdownTime)) {
-        case CommandLineSchedule::Valid:
-            return true;
-        case CommandLineSchedule::Lapsed:
-            // A one-time schedule whose day has gone (brought back by RunOnce on a later
-            // day): nothing is left to do.
-            return false;
-        case CommandLineSchedule::Invalid:
-            break;
-    }
+    if (ReadCommandLine(locale, commandLine, &ShutdownDate, &ShutdownTime)) return true;
     return invalid();
 }
 
@@ -166,9 +157,7 @@ void Form1::TakeDropFile() {
     std::string bytes;
     if (files.ReadFile(kDropFile, &bytes) != platform::kErrorSuccess) return;
     files.DeleteFile(kDropFile);
-    const platform::DateTime today = winservices::DateOnly(services_.os().clock.Now());
-    const bool taken =
-        ReadDropFile(services_.os().locale, bytes, today, &ShutdownTime, &ShutdownDate);
+    const bool taken = ReadDropFile(services_.os().locale, bytes, &ShutdownTime, &ShutdownDate);
     if (ended_) return;
     if (taken)
         SetTip();

@@ -111,6 +111,9 @@ TEST_F(ShutdownProgramTest, ScheduleSourcesInTheirOrder) {
          "Shut down at 6:00:00 PM on 12/24/2003", nullptr, kProgram},
         {"the command line", nullptr, nullptr, "12/31/2003,10:30 PM",
          "Shut down at 10:30:00 PM on 12/31/2003", nullptr, nullptr},
+        // Taken as it stands, and shown: the program waits, and never acts on it.
+        {"a command line whose day has passed", nullptr, nullptr, "12/23/2003,10:30 PM",
+         "Shut down at 10:30:00 PM on 12/23/2003", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +161,6 @@ TEST_F(ShutdownProgramTest, BadSchedulesAreRefusedWithoutTouchingTheRegistry) {
          true},
         {"a command line without a comma", nullptr, nullptr, "12/24/2003", true},
         {"a command line in the wrong order", nullptr, nullptr, "10:30 PM,12/24/2003", true},
-        {"a day that has passed: nothing left to do", nullptr, nullptr, "12/23/2003,10:30 PM",
-         false},
         {"no schedule at all", nullptr, nullptr, "", false},
     };
     for (const Case& c : cases) {
@@ -409,10 +410,11 @@ TEST_F(ShutdownProgramTest, ANewScheduleFromTheRootOfDriveC) {
         {"quoted, on two lines", "\"9:00 PM\"\r\n\"12/25/2003\"\r\n", true,
          "Shut down at 9:00:00 PM on 12/25/2003"},
         {"one field only", "8:00 PM\r\n", false, "Shut down at 9:00:00 PM on 12/25/2003"},
-        {"a date that has passed", "8:00 PM,12/1/2003", false,
-         "Shut down at 9:00:00 PM on 12/25/2003"},
         {"the command line's order", "12/26/2003,8:00 PM", false,
          "Shut down at 9:00:00 PM on 12/25/2003"},
+        // Taken as it stands, and shown: the program never acts on it.
+        {"a date that has passed", "8:00 PM,12/1/2003", true,
+         "Shut down at 8:00:00 PM on 12/1/2003"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,19 +29,17 @@ bool ReadDay(platform::Locale& locale, const std::string& text, platform::DateTi
     return true;
 }
 
-CommandLineSchedule ReadCommandLine(platform::Locale& locale, const std::string& commandLine,
-                                    const platform::DateTime& today, platform::DateTime* date,
-                                    platform::DateTime* time) {
+bool ReadCommandLine(platform::Locale& locale, const std::string& commandLine,
+                     platform::DateTime* date, platform::DateTime* time) {
     const std::size_t comma = commandLine.find(',');
-    if (comma == std::string::npos) return CommandLineSchedule::Invalid;
+    if (comma == std::string::npos) return false;
     platform::DateTime day, at;
     if (!ReadDay(locale, commandLine.substr(0, comma), &day) ||
         !ReadTimeOfDay(locale, commandLine.substr(comma + 1), &at))
-        return CommandLineSchedule::Invalid;
-    if (winservices::CompareDays(day, today) < 0) return CommandLineSchedule::Lapsed;
+        return false;
     *date = day;
     *time = at;
-    return CommandLineSchedule::Valid;
+    return true;
 }
 
 namespace {
@@ -82,14 +80,12 @@ std::vector<std::string> Fields(const std::string& bytes, std::size_t count) {
 
 }  // namespace
 
-bool ReadDropFile(platform::Locale& locale, const std::string& bytes,
-                  const platform::DateTime& today, platform::DateTime* time,
+bool ReadDropFile(platform::Locale& locale, const std::string& bytes, platform::DateTime* time,
                   platform::DateTime* date) {
     const std::vector<std::string> fields = Fields(bytes, 2);
     if (fields.size() < 2) return false;
     platform::DateTime at, day;
     if (!ReadTimeOfDay(locale, fields[0], &at) || !ReadDay(locale, fields[1], &day)) return false;
-    if (winservices::CompareDays(day, today) < 0) return false;
     *time = at;
     *date = day;
     return true;

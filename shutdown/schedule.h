@@ -19,21 +19,16 @@ bool ReadTimeOfDay(platform::Locale& locale, const std::string& text, platform::
 // A text that holds a date (a time with it is dropped).
 bool ReadDay(platform::Locale& locale, const std::string& text, platform::DateTime* day);
 
-enum class CommandLineSchedule {
-    Valid,
-    Invalid,  // no comma, or a date or a time that does not read
-    Lapsed,   // the day has passed: the program would wait for ever
-};
-// The command line "date,time", split at its first comma.
-CommandLineSchedule ReadCommandLine(platform::Locale& locale, const std::string& commandLine,
-                                    const platform::DateTime& today, platform::DateTime* date,
-                                    platform::DateTime* time);
+// The command line "date,time", split at its first comma. False, with the values
+// unchanged, when there is no comma or the date or the time does not read. A day that
+// has passed is taken as it stands: the tip shows it, and the program never acts on it.
+bool ReadCommandLine(platform::Locale& locale, const std::string& commandLine,
+                     platform::DateTime* date, platform::DateTime* time);
 
 // The two fields of C:\Shutdown.dat, the time first, then the date; each may be in
 // double quotes, and they are separated by a comma or a line break. False when a field
-// is missing or does not read, or the day has passed; the values are then unchanged.
-bool ReadDropFile(platform::Locale& locale, const std::string& bytes,
-                  const platform::DateTime& today, platform::DateTime* time,
+// is missing or does not read; the values are then unchanged.
+bool ReadDropFile(platform::Locale& locale, const std::string& bytes, platform::DateTime* time,
                   platform::DateTime* date);
 
 // "Shut down at 5:00:00 PM on 12/24/2003"

@@ -48,27 +48,23 @@ TEST(ShutdownSchedule, CommandLineIsADateACommaAndATime) {
     fakes::FakeLocale locale;
     struct Case {
         const char* line;
-        CommandLineSchedule result;
+        bool valid;
         DateTime date, time;
     };
     const Case cases[] = {
-        {"12/24/2003,10:30 PM", CommandLineSchedule::Valid, kXmasEve, At(22, 30)},
-        {"12/25/2003,10:30:15 PM", CommandLineSchedule::Valid, DateTime{2003, 12, 25},
-         At(22, 30, 15)},
-        {"12/24/2003,10:30 PM,x",
-         CommandLineSchedule::Invalid,
-         {},
-         {}},                                                           // split at the first comma
-        {"10:30 PM,12/24/2003", CommandLineSchedule::Invalid, {}, {}},  // the drop file's order
-        {"12/24/2003", CommandLineSchedule::Invalid, {}, {}},           // no comma
-        {"later", CommandLineSchedule::Invalid, {}, {}},
-        {",10:30 PM", CommandLineSchedule::Invalid, {}, {}},
-        {"12/23/2003,10:30 PM", CommandLineSchedule::Lapsed, {}, {}},
+        {"12/24/2003,10:30 PM", true, kXmasEve, At(22, 30)},
+        {"12/25/2003,10:30:15 PM", true, DateTime{2003, 12, 25}, At(22, 30, 15)},
+        {"12/24/2003,10:30 PM,x", false, {}, {}},  // split at the first comma
+        {"10:30 PM,12/24/2003", false, {}, {}},    // the drop file's order
+        {"12/24/2003", false, {}, {}},             // no comma
+        {"later", false, {}, {}},
+        {",10:30 PM", false, {}, {}},
+        {"12/24/2003,", false, {}, {}},
     };
     for (const Case& c : cases) {
         DateTime date{1, 1, 1}, time{1, 1, 1};
-        EXPECT_EQ(ReadCommandLine(locale, c.line, kXmasEve, &date, &time), c.result) << c.line;
-        if (c.result == CommandLineSchedule::Valid) {
+        EXPECT_EQ(ReadCommandLine(locale, c.line, &date, &time), c.valid) << c.line;
+        if (c.valid) {
             EXPECT_EQ(date, c.date) << c.line;
             EXPECT_EQ(time, c.time) << c.line;
         } else {
@@ -95,13 +91,12 @@ TEST(ShutdownSchedule, DropFileGivesTheTimeFirstThenTheDate) {
         {"the command line's order", "12/24/2003,10:30 PM", false, {}, {}},
         {"one field only", "10:30 PM\r\n", false, {}, {}},
         {"empty", "", false, {}, {}},
-        {"a day that has passed", "10:30 PM,12/23/2003", false, {}, {}},
         {"not a time", "soon,12/24/2003", false, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DateTime time = At(1, 2, 3), date = kXmasEve;
-        EXPECT_EQ(ReadDropFile(locale, c.bytes, kXmasEve, &time, &date), c.taken);
+        EXPECT_EQ(ReadDropFile(locale, c.bytes, &time, &date), c.taken);
         if (c.taken) {
             EXPECT_EQ(time, c.time);
             EXPECT_EQ(date, c.date);

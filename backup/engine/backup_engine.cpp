@@ -315,7 +315,12 @@ void BackupEngine::RescanFolders() {
             fresh.push_back(path);
             lines += path + "\r\n";
         }
-        if (fresh.empty()) continue;
+        // Every candidate of the folder is handled, listed or not: after the folder the
+        // last one is the last whose handling began.
+        if (fresh.empty()) {
+            candidate = candidates.back();
+            continue;
+        }
         candidate = fresh.front();
         if (files.WriteFile(listPath, lines, true) != kErrorSuccess) {
             fail();
@@ -333,6 +338,7 @@ void BackupEngine::RescanFolders() {
             view_.AddRow(path);
         }
         view_.EndRowUpdate();
+        candidate = candidates.back();
     }
     PutCheck(view_, exclusions_, app_.toolkit, true);
 }

@@ -83,16 +83,26 @@ TEST_F(RescanTest, AMissingFolderEndsItSilentlyBeforeAnyFileAndWithAMessageAfter
         EXPECT_EQ(world.Row("C:\\Two\\b.txt"), -1);
         EXPECT_FALSE(world.form().List1.Checked(0)) << "the marks are not set again";
     }
-    {
-        SCOPED_TRACE("second folder gone");
+    // The second folder gone: the message names the last file of the first folder,
+    // whether that file was new or listed already.
+    struct Case {
+        const char* name;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"every file new", {"C:\\listed.txt"}},
+        {"the last file listed already", {"C:\\One\\c.txt"}},
+        {"no file new", {"C:\\One\\a.txt", "C:\\One\\b.txt", "C:\\One\\c.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EngineWorld world;
-        world.os.files.AddFile("C:\\One\\a.txt", "a", kMonday);
-        world.os.files.AddFile("C:\\One\\b.txt", "b", kMonday);
+        for (const char* name : {"a", "b", "c"})
+            world.os.files.AddFile(std::string("C:\\One\\") + name + ".txt", name, kMonday);
         world.Put("Folders", "1", "C:\\One");
         world.Put("Folders", "2", "C:\\Gone");
-        world.Start({"C:\\listed.txt"});
+        world.Start(c.listed);
         world.ui.ExpectMessage(
-            "C:\\One\\b.txt could not be backed up. Make sure the file is not in use and try "
+            "C:\\One\\c.txt could not be backed up. Make sure the file is not in use and try "
             "again");
         world.engine().RescanFolders();
         EXPECT_EQ(world.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconCritical);

@@ -50,9 +50,11 @@ void RunControl::ErrorReadingSettings() {
 }
 
 void RunControl::UpdateNow() {
-    // The tray menu can ask for a run while one is going: one run at a time.
-    if (running_) return;
-    RunFlag flag(running_);
+    // The tray menu can ask for a run while a scheduled one copies: one run at a time.
+    // During a tick's prompt or countdown "Update now" runs at once, as its button is
+    // still enabled then; the tick goes on afterwards.
+    if (copying_) return;
+    RunFlag flag(copying_);
     tolvane::UpdateNow(app_, view_, engine_, exclusions_, failed_, [this] {
         schedule_.SetUpAfterUpdateNow(window_.HoursText(), app_.services.ui());
     });
@@ -68,16 +70,16 @@ bool RunControl::ListReady() {
 }
 
 void RunControl::Tick() {
-    // The countdown, the run and every message box of either let window events run, so
-    // ticks keep coming meanwhile; they must not start a second run.
-    if (running_) return;
-    RunFlag flag(running_);
-    platform::UiHooks& ui = app_.services.ui();
-
     if (checkFile_)
         checkFile_ = false;  // the row status stays up through this tick
     else
         window_.ClearStatusLine();
+
+    // The countdown, a run and every message box of either let window events run, so
+    // ticks keep coming meanwhile; they must not start a second run.
+    if (ticking_ || copying_) return;
+    RunFlag flag(ticking_);
+    platform::UiHooks& ui = app_.services.ui();
 
     switch (schedule_.IsDue(window_.AmPmText())) {
         case Due::No:
@@ -97,9 +99,12 @@ void RunControl::Tick() {
             ui.MessageBox(
                 std::string(kProductName) + " will prompt you for the next scheduled backup.",
                 platform::kMbOk, kProductName);
-            // Declined: the slot counts as served. Nothing was backed up, so the status
-            // panel, the error mark and the after-run action stay as they were.
+            // Declined: the slot counts as served and the error mark is cleared, as at
+            // the end of a run. Nothing was backed up, so the status panel and the
+            // after-run action stay as they were.
+            app_.toolkit.SetHourglass(false);
             schedule_.SlotServed(window_.HoursText());
+            app_.settings.Write("Settings", "Error", "");
             return;
         }
     }
@@ -136,6 +141,9 @@ void RunControl::Tick() {
         return;
     }
 
+    // An "Update now" started during the countdown has ended by now: it ran inside the
+    // countdown's wait.
+    RunFlag copyFlag(copying_);
     ShowNotice(form5_);
     window_.EnableRunCommands(false);
     const bool complete = BackUpEverything();

@@ -29,9 +29,9 @@ public:
     void Tick();
     // "Update now", as its button does it.
     void UpdateNow();
-    // True while a run (scheduled or "Update now") is under way, from its tick's due
-    // test or its button to its end.
-    bool RunInProgress() const { return running_; }
+    // True while a tick is under way (from its due test, through the prompt, the
+    // countdown and the run, to its end) or "Update now" runs.
+    bool RunInProgress() const { return ticking_ || copying_; }
 
     Form3& form3() { return form3_; }
     Form5& form5() { return form5_; }
@@ -52,7 +52,11 @@ private:
     Schedule& schedule_;
     bool& failed_;
     bool& checkFile_;
-    bool running_ = false;
+    // A tick is under way: a tick that arrives meanwhile does its status step only.
+    bool ticking_ = false;
+    // Files are being copied, by "Update now" or by a tick past its countdown: neither
+    // may start while the other copies.
+    bool copying_ = false;
     Form3 form3_;
     Form5 form5_;
 };

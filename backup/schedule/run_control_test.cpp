@@ -143,7 +143,7 @@ TEST_F(RunControlTest, AScheduledRunAsksCountsDownBacksUpAndRecordsItself) {
     EXPECT_EQ(w.ui.TopMostCalls().size(), 4u);
 }
 
-TEST_F(RunControlTest, ADeclinedPromptServesTheSlotAndDoesNothingElse) {
+TEST_F(RunControlTest, ADeclinedPromptServesTheSlotClearsTheErrorMarkAndDoesNothingElse) {
     struct Case {
         const char* mode;
         const char* setting;  // an after-run action that must not follow a declined run
@@ -167,7 +167,7 @@ TEST_F(RunControlTest, ADeclinedPromptServesTheSlotAndDoesNothingElse) {
         EXPECT_FALSE(t.ShutDownRequested());
         EXPECT_FALSE(w.form().Ended());
         EXPECT_EQ(w.form().Label2.Caption(), status);
-        EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+        EXPECT_EQ(w.Setting("Settings", "Error"), "");
         EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
         EXPECT_EQ(w.Setting("Settings", "LastTime"), "9:30:00 AM");
         EXPECT_TRUE(w.form().SlotDone);
@@ -247,6 +247,39 @@ TEST_F(RunControlTest, TicksAndUpdateNowInTheMiddleOfARunStartNothing) {
     EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
 }
 
+TEST_F(RunControlTest, UpdateNowDuringTheCountdownRunsAtOnceAndTheScheduledRunFollows) {
+    for (const bool fromTray : {false, true}) {
+        SCOPED_TRACE(fromTray ? "tray menu" : "button");
+        RunWorld t;
+        EngineWorld& w = t.w;
+        t.StartIn("2");
+        bool pressed = false, copiedByUpdateNow = false, noticeUp = false;
+        w.ui.OnDoEvents = [&] {
+            if (pressed || !t.form3().IsVisible()) return;
+            pressed = true;
+            if (fromTray)
+                w.form().mnuupdate.Click();
+            else
+                w.form().Command1[2].PerformClick();
+            copiedByUpdateNow = t.Copied("C:\\a.txt") && t.Copied("C:\\b.txt");
+            noticeUp = t.form5().IsVisible();
+        };
+        if (fromTray) w.ui.ExpectMessage("Update all files now?", kIdYes);
+        w.ui.ExpectMessage("Backup complete");
+        t.Tick();
+        w.ui.OnDoEvents = nullptr;
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(copiedByUpdateNow) << "the manual run copied before the countdown ended";
+        EXPECT_FALSE(noticeUp);
+        // The countdown then ends and the scheduled run follows and records itself.
+        EXPECT_EQ(w.ui.TopMostCalls(), t.NoticeCalls(true));
+        EXPECT_TRUE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak"));
+        EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+        EXPECT_FALSE(w.form().runs().RunInProgress());
+        EXPECT_TRUE(w.form().Command1[2].Enabled());
+    }
+}
+
 TEST_F(RunControlTest, ATickInTheMiddleOfUpdateNowWaitsForItsEnd) {
     StartIn("2");
     bool ticked = false;
@@ -254,7 +287,9 @@ TEST_F(RunControlTest, ATickInTheMiddleOfUpdateNowWaitsForItsEnd) {
         if (ticked || !Copied("C:\\a.txt")) return;
         ticked = true;
         EXPECT_TRUE(w.form().runs().RunInProgress());
+        w.form().Label4.SetCaption("a row's status");
         Tick();  // due, yet "Update now" is running
+        EXPECT_EQ(w.form().Label4.Caption(), "") << "the status step of the tick still runs";
     };
     w.ui.ExpectMessage("Backup complete");
     w.form().Command1[2].PerformClick();
