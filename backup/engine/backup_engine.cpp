@@ -224,6 +224,7 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSi
         app_.services.ui().MessageBox("Not enough space to back up " + backup, platform::kMbOk,
                                       kProductName);
         NoSpace = true;
+        SpaceRanOut = true;
         StopBackup = true;
         return false;
     }
@@ -237,6 +238,10 @@ void BackupEngine::BackUpAll() {
     view_.ClearFailures();
     app_.toolkit.DoEvents();
     UnavailableDrive.clear();
+    // A stop left by the re-scan of the run before would otherwise make this whole run
+    // copy nothing and still end as a success.
+    StopBackup = false;
+    SpaceRanOut = false;
     exclusions_.Reload();
     knownFolders_.clear();
     freeKnown_ = false;

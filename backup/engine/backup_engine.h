@@ -31,7 +31,8 @@ public:
     // True when the copy of `source` over `backup` (empty: no copy yet) fits on the drive
     // of the program folder. When it does not, says so once and stops the run.
     bool CheckFreeSpace(const std::string& source, const std::string& backup);
-    // Every row of the list through Back_Up, after clearing the failure list.
+    // Every row of the list through Back_Up, after clearing the failure list and the
+    // flags of the run before.
     void BackUpAll();
     // Appends and backs up the new files of the folders in section "Folders".
     void RescanFolders();
@@ -39,6 +40,7 @@ public:
     // --- Run-wide flags ---
     bool StopBackup = false;       // back up no further files until a run clears it
     bool NoSpace = false;          // a file did not fit since the program started
+    bool SpaceRanOut = false;      // a file of this run did not fit: it is not complete
     std::string UnavailableDrive;  // "N:" once a network drive was found unplugged
 
 private:

@@ -58,7 +58,10 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
     app.services.WriteIniString(ini, "Last", "Day", std::to_string(now.day));
     app.services.WriteIniString(ini, "Last", "Month", std::to_string(now.month));
     app.settings.Write("Content", "Checkday", std::to_string(now.day));
-    app.settings.Write("Settings", "Error", "");
+    // A run stopped for lack of space is not complete: its error mark stays, so the
+    // report does not say every file was backed up.
+    const std::string errorMark = engine.SpaceRanOut ? "1" : "";
+    app.settings.Write("Settings", "Error", errorMark);
 
     app.toolkit.SetHourglass(false);
     engine.StopBackup = false;
@@ -74,7 +77,7 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
         view.ShowFailureWindow();
         return;
     }
-    app.settings.Write("Settings", "Error", "");
+    app.settings.Write("Settings", "Error", errorMark);
     view.ShowStatus(LastBackupText(app.os.clock, app.os.locale));
     if (scheduleAfterRun) scheduleAfterRun();
 }

@@ -98,7 +98,7 @@ TEST_F(UpdateNowTest, FailuresBringUpTheFailureWindow) {
     EXPECT_NE(w.form().Label2.Caption().rfind("Last backup was", 0), 0u);
 }
 
-TEST_F(UpdateNowTest, NoSpaceLeavesOutBackupCompleteFromThenOn) {
+TEST_F(UpdateNowTest, NoSpaceLeavesOutBackupCompleteFromThenOnAndMarksTheRunIncomplete) {
     w.os.files.AddFile("C:\\a.txt", std::string(1000, 'a'), kMonday);
     w.os.files.AddFile("C:\\Work\\new.txt", "n", kMonday);
     w.Put("Folders", "1", "C:\\Work");
@@ -109,12 +109,18 @@ TEST_F(UpdateNowTest, NoSpaceLeavesOutBackupCompleteFromThenOn) {
     EXPECT_EQ(w.ui.Messages().size(), 1u);
     EXPECT_EQ(w.Row("C:\\Work\\new.txt"), -1) << "a stopped run skips the re-scan";
     EXPECT_FALSE(w.engine().StopBackup);
+    // Nothing was copied: the report must not say every file was backed up.
+    EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+    w.ui.ExpectMessage("Last backup was on 1/15/2024 at 9:30:00 AM\r\rNot all files could be "
+                       "backed up. \r\rThe next scheduled backup is at 1:30:00 PM");
+    w.form().Command4[2].PerformClick();
 
     w.os.files.SetFreeSpace('C', 1 << 20);
     PressUpdateNow();  // the file fits now, yet no "Backup complete" any more
-    EXPECT_EQ(w.ui.Messages().size(), 1u);
+    EXPECT_EQ(w.ui.Messages().size(), 2u);
     EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror("C:\\a.txt")));
     EXPECT_NE(w.Row("C:\\Work\\new.txt"), -1);
+    EXPECT_EQ(w.Setting("Settings", "Error"), "");
 }
 
 TEST_F(UpdateNowTest, TheTrayEntryAsksFirstAndNeverStartsASecondRun) {

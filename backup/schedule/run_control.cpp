@@ -184,7 +184,8 @@ bool RunControl::BackUpEverything() {
 void RunControl::CommonEnding(bool complete) {
     app_.toolkit.SetHourglass(false);
     schedule_.SlotServed(window_.HoursText());
-    app_.settings.Write("Settings", "Error", complete ? "" : "1");
+    // A run stopped for lack of space is not complete either.
+    app_.settings.Write("Settings", "Error", complete && !engine_.SpaceRanOut ? "" : "1");
     if (complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
     window_.EnableRunCommands(true);
     HideNotice(form5_);

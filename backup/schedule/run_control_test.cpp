@@ -479,6 +479,30 @@ TEST_F(RunControlTest, TheStatusLineIsClearedByATickUnlessARowWasJustShown) {
     EXPECT_TRUE(w.ui.TopMostCalls().empty()) << "the manual mode never runs";
 }
 
+TEST_F(RunControlTest, ARunOutOfSpaceIsMarkedIncompleteAndTheNextRunStillCopies) {
+    w.os.files.AddFile("C:\\Work\\big.txt", std::string(5000, 'x'), kMonday);
+    w.Put("Folders", "1", "C:\\Work");
+    StartIn("2");
+    w.os.files.SetFreeSpace('C', 100);
+    // The list's files fit; the re-scan's new file does not, and stops the run.
+    w.ui.ExpectMessage("Not enough space to back up ");
+    Tick();
+    EXPECT_TRUE(Copied("C:\\a.txt") && Copied("C:\\b.txt"));
+    EXPECT_FALSE(Copied("C:\\Work\\big.txt"));
+    EXPECT_EQ(w.Setting("Settings", "Error"), "1") << "a stopped run is not a complete one";
+    EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+
+    // Space is freed; the next day's run copies everything: the stop ended with its run.
+    w.os.files.SetFreeSpace('C', 1 << 20);
+    w.os.files.AddFile("C:\\a.txt", "a, changed", testing::kTuesday);
+    w.os.clock.AdvanceSeconds(24 * 3600);
+    Tick();
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), "a, changed");
+    EXPECT_TRUE(Copied("C:\\Work\\big.txt"));
+    EXPECT_EQ(w.Setting("Settings", "Error"), "");
+    EXPECT_EQ(w.ui.Messages().size(), 1u);
+}
+
 TEST_F(RunControlTest, AStepThatBreaksOffIsPassedOverAndTheRunIsNotCalledComplete) {
     StartIn("2");
     bool thrown = false;
