@@ -46,6 +46,11 @@ public:
     virtual void AddFailure(const std::string& row) = 0;
     virtual int FailureCount() const = 0;
 
+    // --- The list file ---
+    // False when Backup.list was there at start but could not be read: the rows do not
+    // hold the user's whole list then, and nothing may rewrite the file.
+    virtual bool ListFileWritable() const = 0;
+
     // --- Around a run ---
     virtual void EnableUpdateNow(bool enabled) = 0;
     // The failure window comes up and the main window goes.

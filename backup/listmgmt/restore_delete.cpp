@@ -131,6 +131,12 @@ void SelectionModes::FinishDelete(const std::vector<std::string>& chosen) {
         view.RemoveRow(row);
     }
 
+    // A list file that could not be read at start holds more than the rows: it stays as
+    // it is, and the deleted rows come back at the next start without their copies.
+    if (!view.ListFileWritable()) {
+        CommonEnd(view.RowCount() == 0);
+        return;
+    }
     const std::string listFile = c_.app.File(kBackupListName);
     if (view.RowCount() > 0) {
         std::vector<std::string> rows;

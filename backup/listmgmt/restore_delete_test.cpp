@@ -311,6 +311,38 @@ TEST_F(RestoreDeleteTest, DeletingEveryRowDeletesTheListFileAndLeavesNothingToRu
     EXPECT_FALSE(w.os.files.Exists(kListFile));
 }
 
+TEST_F(RestoreDeleteTest, AListFileThatCouldNotBeReadAtStartIsNeitherRewrittenNorDeleted) {
+    const std::string list = "C:\\b.txt\r\nC:\\c.txt\r\n";
+    w.os.files.AddFile(kListFile, list);
+    w.os.files.Lock(kListFile);  // held by another program at start
+    w.ui.ExpectMessage(
+        "The list of files to back up could not be read from C:\\Tolvane\\Backup.list: another "
+        "program is using the file.\rTolvane leaves the file as it is until it is started again.");
+    w.Start({});
+    ASSERT_FALSE(f().ListFileWritable());
+    w.os.files.Unlock(kListFile);
+
+    // Two files are added (each appended to the file), and each copy is deleted in turn:
+    // first with a row left, then the last row.
+    for (const char* source : {"C:\\a.txt", "C:\\d.txt"}) {
+        Backed(source);
+        ASSERT_EQ(w.os.files.WriteFile(kListFile, std::string(source) + "\r\n", true), 0);
+        if (f().List1.List(0) == kNoFilesToList) f().List1.RemoveItem(0);
+        f().List1.AddItem(source);
+    }
+    for (const char* source : {"C:\\a.txt", "C:\\d.txt"}) {
+        SCOPED_TRACE(source);
+        f().Command3.PerformClick();
+        Check(source);
+        w.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+        f().Command9[1].PerformClick();
+        EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror(source)));
+        EXPECT_EQ(w.Row(source), -1);
+        EXPECT_EQ(w.os.files.Content(kListFile), list + "C:\\a.txt\r\nC:\\d.txt\r\n");
+    }
+    EXPECT_TRUE(f().Command3.Visible()) << "the mode has ended";
+}
+
 TEST_F(RestoreDeleteTest, ARunEndingWhileTheModeIsOpenDoesNotWidenTheChoice) {
     Backed("C:\\a.txt");
     Backed("C:\\b.txt");

@@ -107,7 +107,7 @@ public:
     bool SessionEnding();
     // False when Backup.list was there at start but could not be read: the rows do not
     // hold the user's list then, and nothing may rewrite the file in this session.
-    bool ListFileWritable() const { return !listUnreadable_; }
+    bool ListFileWritable() const override { return !listUnreadable_; }
 
     // Explorer came back: the icon is put into the new notification area.
     void TaskbarCreated();
