@@ -26,16 +26,32 @@ std::string ValueOf(const fakes::FakeOs& machine, const char* key) {
 }
 std::string Or(const char* text) { return text ? text : kNone; }
 
+// The keys the program writes its values into; it never creates them itself.
+void CreateRunKeys(fakes::FakeOs& machine) {
+    for (const char* key : {kRunKey, kRunOnceKey}) {
+        platform::RegKey k = 0;
+        machine.registry.CreateKey(kHKeyLocalMachine, key, &k);
+        machine.registry.CloseKey(k);
+    }
+}
+
+// A machine of its own for one case of a table: the Run keys there, 4 PM on 12/24/2003.
+struct Machine {
+    Machine() {
+        CreateRunKeys(os);
+        os.clock.Set(DateTime{2003, 12, 24, 16, 0, 0});
+    }
+    fakes::FakeOs os;
+    ui::headless::HeadlessToolkit kit{os.platform()};
+    winservices::Services svc{os.platform(), kit, winservices::Program::Shutdown};
+};
+
 class ShutdownProgramTest : public ::testing::Test {
 protected:
     ShutdownProgramTest() {
         os.system.SetModuleFileName("C:\\Tools\\Shutdown.exe");
         os.files.AddFile("C:\\Tools\\Shutdown.exe", "MZ");
-        for (const char* key : {kRunKey, kRunOnceKey}) {
-            platform::RegKey k = 0;
-            os.registry.CreateKey(kHKeyLocalMachine, key, &k);
-            os.registry.CloseKey(k);
-        }
+        CreateRunKeys(os);
         Now(16, 0, 0);
     }
     void TearDown() override { EXPECT_EQ(os.registry.OpenKeyCount(), 0); }
@@ -117,15 +133,8 @@ TEST_F(ShutdownProgramTest, ScheduleSourcesInTheirOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakeOs machine;
-        ui::headless::HeadlessToolkit kit{machine.platform()};
-        winservices::Services svc{machine.platform(), kit, winservices::Program::Shutdown};
-        for (const char* key : {kRunKey, kRunOnceKey}) {
-            platform::RegKey k = 0;
-            machine.registry.CreateKey(kHKeyLocalMachine, key, &k);
-            machine.registry.CloseKey(k);
-        }
-        machine.clock.Set(DateTime{2003, 12, 24, 16, 0, 0});
+        Machine m;
+        auto& [machine, kit, svc] = m;
         if (c.dat) machine.files.AddFile("C:\\Tools\\Shutdown.dat", c.dat);
         if (c.txt) machine.files.AddFile("C:\\Tools\\Shutdown.txt", c.txt);
         Form1 f(kit, svc, kFolder);
@@ -165,15 +174,8 @@ TEST_F(ShutdownProgramTest, BadSchedulesAreRefusedWithoutTouchingTheRegistry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakeOs machine;
-        ui::headless::HeadlessToolkit kit{machine.platform()};
-        winservices::Services svc{machine.platform(), kit, winservices::Program::Shutdown};
-        machine.clock.Set(DateTime{2003, 12, 24, 16, 0, 0});
-        platform::RegKey k = 0;
-        machine.registry.CreateKey(kHKeyLocalMachine, kRunKey, &k);
-        machine.registry.CloseKey(k);
-        machine.registry.CreateKey(kHKeyLocalMachine, kRunOnceKey, &k);
-        machine.registry.CloseKey(k);
+        Machine m;
+        auto& [machine, kit, svc] = m;
         if (c.dat) machine.files.AddFile("C:\\Tools\\Shutdown.dat", c.dat);
         if (c.txt) machine.files.AddFile("C:\\Tools\\Shutdown.txt", c.txt);
         if (c.message) kit.ExpectMessage(kInvalidSchedule);
@@ -285,14 +287,8 @@ TEST_F(ShutdownProgramTest, EveryWayOfStoppingTheCountdownKeepsTheSessionAlive) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakeOs machine;
-        ui::headless::HeadlessToolkit kit{machine.platform()};
-        winservices::Services svc{machine.platform(), kit, winservices::Program::Shutdown};
-        platform::RegKey k = 0;
-        machine.registry.CreateKey(kHKeyLocalMachine, kRunKey, &k);
-        machine.registry.CloseKey(k);
-        machine.registry.CreateKey(kHKeyLocalMachine, kRunOnceKey, &k);
-        machine.registry.CloseKey(k);
+        Machine m;
+        auto& [machine, kit, svc] = m;
         machine.files.AddFile("C:\\Tools\\Shutdown.dat", "5:00 PM\r\n");
         machine.clock.Set(DateTime{2003, 12, 24, 17, 0, 0});
         Form1 f(kit, svc, kFolder);
@@ -345,15 +341,8 @@ TEST_F(ShutdownProgramTest, CloseDatClosesAndTheScheduleResumesAtTheNextStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakeOs machine;
-        ui::headless::HeadlessToolkit kit{machine.platform()};
-        winservices::Services svc{machine.platform(), kit, winservices::Program::Shutdown};
-        platform::RegKey k = 0;
-        machine.registry.CreateKey(kHKeyLocalMachine, kRunOnceKey, &k);
-        machine.registry.CloseKey(k);
-        machine.registry.CreateKey(kHKeyLocalMachine, kRunKey, &k);
-        machine.registry.CloseKey(k);
-        machine.clock.Set(DateTime{2003, 12, 24, 16, 0, 0});
+        Machine m;
+        auto& [machine, kit, svc] = m;
         if (c.dat) machine.files.AddFile("C:\\Tools\\Shutdown.dat", c.dat);
         if (c.txt) machine.files.AddFile("C:\\Tools\\Shutdown.txt", c.txt);
         Form1 f(kit, svc, kFolder);
@@ -457,14 +446,8 @@ TEST_F(ShutdownProgramTest, TheEndOfTheSessionWritesRunOnceUnlessShutdownDatIsTh
     EXPECT_EQ(Value(kRunOnceKey), std::string(kProgram) + " 12/24/2003,5:00:00 PM");
     EXPECT_FALSE(IconUp());
 
-    fakes::FakeOs machine;
-    ui::headless::HeadlessToolkit kit{machine.platform()};
-    winservices::Services svc{machine.platform(), kit, winservices::Program::Shutdown};
-    platform::RegKey k = 0;
-    machine.registry.CreateKey(kHKeyLocalMachine, kRunOnceKey, &k);
-    machine.registry.CloseKey(k);
-    machine.registry.CreateKey(kHKeyLocalMachine, kRunKey, &k);
-    machine.registry.CloseKey(k);
+    Machine m;
+    auto& [machine, kit, svc] = m;
     machine.files.AddFile("C:\\Tools\\Shutdown.dat", "5:00 PM");
     Form1 f(kit, svc, kFolder);
     ASSERT_TRUE(f.Start(""));

@@ -46,6 +46,15 @@ std::string Body(const std::string& day, const std::string& time, const std::str
     return "Last backup was on " + day + " at " + time + "\r\r" + status + "\r\r" + next;
 }
 
+// The report of one case: its day, its settings, its window.
+ReportMessage ReportOf(const Case& c) {
+    fakes::FakeOs os;
+    os.clock.Set(c.today);
+    SettingsStore settings(os.registry);
+    for (const auto& [key, value] : c.settings) settings.Write("Settings", key, value);
+    return BuildReport(settings, os.locale, os.clock, c.inputs);
+}
+
 const DateTime kXmasEve{2003, 12, 24, 9, 0, 0};
 const DateTime kJan15{2024, 1, 15, 9, 30, 0};
 
@@ -128,11 +137,7 @@ TEST(Report, SentencesInEveryModeAndDay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakeOs os;
-        os.clock.Set(c.today);
-        SettingsStore settings(os.registry);
-        for (const auto& [key, value] : c.settings) settings.Write("Settings", key, value);
-        const ReportMessage message = BuildReport(settings, os.locale, os.clock, c.inputs);
+        const ReportMessage message = ReportOf(c);
         EXPECT_EQ(message.text, c.text);
         EXPECT_EQ(message.style, platform::kMbOk);
         EXPECT_FALSE(message.offersFailures);
@@ -179,11 +184,7 @@ TEST(Report, TextsTheLocaleCannotReadGiveNoWrongDate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakeOs os;
-        os.clock.Set(c.today);
-        SettingsStore settings(os.registry);
-        for (const auto& [key, value] : c.settings) settings.Write("Settings", key, value);
-        EXPECT_EQ(BuildReport(settings, os.locale, os.clock, c.inputs).text, c.text);
+        EXPECT_EQ(ReportOf(c).text, c.text);
     }
 }
 

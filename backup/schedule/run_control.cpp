@@ -100,9 +100,8 @@ void RunControl::Tick() {
                 std::string(kProductName) + " will prompt you for the next scheduled backup.",
                 platform::kMbOk, kProductName);
             // Declined: the slot counts as served and the error mark is cleared, as at
-            // the end of a run. Nothing was backed up, so the status panel and the
-            // after-run action stay as they were.
-            app_.toolkit.SetHourglass(false);
+            // the end of a run (the pointer never became the hourglass). Nothing was
+            // backed up, so the status panel and the after-run action stay as they were.
             schedule_.SlotServed(window_.HoursText());
             app_.settings.Write("Settings", "Error", "");
             return;
