@@ -77,13 +77,13 @@ if(E2E_SOURCES)
   endforeach()
 endif()
 
-# The start-up benchmark (scripts/bench-startup.sh); not part of the tests.
-add_executable(startup_bench EXCLUDE_FROM_ALL tests/bench/startup_bench.cpp)
+# The benchmarks (scripts/bench-*.sh) are not run by the tests, but every build makes
+# them, so a change that breaks one is seen at once.
+add_executable(startup_bench tests/bench/startup_bench.cpp)
 target_link_libraries(startup_bench PRIVATE tolvane_win32)
 if(TARGET Tolvane)
   add_dependencies(startup_bench Tolvane)
 endif()
 
-# The engine benchmark (scripts/bench-engine.sh); not part of the tests.
-add_executable(engine_bench EXCLUDE_FROM_ALL tests/bench/engine_bench.cpp)
+add_executable(engine_bench tests/bench/engine_bench.cpp)
 target_link_libraries(engine_bench PRIVATE tolvane_backup tolvane_win32)

@@ -34,6 +34,11 @@ bool SameDrive(const std::string& a, const std::string& b) {
 BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed)
     : app_(app), view_(view), exclusions_(exclusions), failed_(failed) {}
 
+BackupEngine::RunScope::~RunScope() {
+    if (--engine_.runDepth_ == 0 && engine_.stopRequested_ && engine_.AfterStoppedRun)
+        engine_.AfterStoppedRun();
+}
+
 void BackupEngine::RemovePlaceholder() {
     if (ShowsPlaceholder(view_)) view_.ClearRows();
 }
@@ -51,7 +56,7 @@ std::string BackupEngine::DateTimeText(platform::FileTime time) {
 // --- One file ---
 
 void BackupEngine::Back_Up(const std::string& sFile, bool AutoBackup) {
-    if (StopBackup) return;
+    if (StopBackup || stopRequested_) return;
     RemovePlaceholder();
     if (AutoBackup)
         BackUpAutomatic(sFile);
@@ -248,6 +253,7 @@ void BackupEngine::BackUpAll() {
     const int rows = view_.RowCount();
     for (int row = 0; row < rows; ++row) {
         app_.toolkit.DoEvents();
+        if (stopRequested_) return;
         // Rows can go while events run (the list is changed by nothing during a run,
         // but a row past the end is never read).
         if (row >= view_.RowCount()) break;
@@ -257,7 +263,7 @@ void BackupEngine::BackUpAll() {
 }
 
 void BackupEngine::RescanFolders() {
-    if (StopBackup) return;
+    if (StopBackup || stopRequested_) return;
     knownFolders_.clear();
     freeKnown_ = false;
     platform::FileSystem& files = app_.os.files;
@@ -273,6 +279,7 @@ void BackupEngine::RescanFolders() {
 
     for (int slot = 1; slot <= 300; ++slot) {
         app_.toolkit.DoEvents();
+        if (stopRequested_) return;
         const std::string folder = app_.settings.Read("Folders", std::to_string(slot));
         // A slot emptied by a delete is passed over: the folders after it are still
         // watched (the next folder added fills the gap).
@@ -335,14 +342,19 @@ void BackupEngine::RescanFolders() {
         for (const auto& path : fresh) {
             // The list is told of its new rows each time events run, so what they draw is
             // whole.
-            view_.EndRowUpdate();
-            app_.toolkit.DoEvents();
-            view_.BeginRowUpdate();
+            if (!stopRequested_) {
+                view_.EndRowUpdate();
+                app_.toolkit.DoEvents();
+                view_.BeginRowUpdate();
+            }
+            // Once the program is ending the rest are only made rows, as the list file
+            // has them already: the list saved at exit keeps them.
             candidate = path;
             Back_Up(path, true);
             view_.AddRow(path);
         }
         view_.EndRowUpdate();
+        if (stopRequested_) return;
         candidate = candidates.back();
     }
     PutCheck(view_, exclusions_, app_.toolkit, true);

@@ -4,6 +4,7 @@
 // the whole list and the re-scan of the watched folders, with the run-wide flags and
 // the failure list they fill.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -37,6 +38,27 @@ public:
     // Appends and backs up the new files of the folders in section "Folders".
     void RescanFolders();
 
+    // --- Stopping a run for good ---
+    // Marks a run (Update now, a scheduled run, the files of a folder add) from its first
+    // file to its end. Runs may nest (a folder add ends with Update now).
+    class RunScope {
+    public:
+        explicit RunScope(BackupEngine& engine) : engine_(engine) { ++engine_.runDepth_; }
+        ~RunScope();
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+
+    private:
+        BackupEngine& engine_;
+    };
+    bool RunUnderWay() const { return runDepth_ > 0; }
+    // The program is ending: no further file is backed up, the passes return at their
+    // next file, and the run ends without a word. Never cleared.
+    void RequestStop() { stopRequested_ = true; }
+    bool StopRequested() const { return stopRequested_; }
+    // Called once the outermost run asked to stop has unwound: the exit goes on there.
+    std::function<void()> AfterStoppedRun;
+
     // --- Run-wide flags ---
     bool StopBackup = false;       // back up no further files until a run clears it
     bool NoSpace = false;          // a file did not fit since the program started
@@ -54,6 +76,9 @@ private:
     void RecordError(const std::string& sFile, long status);
     std::string DateTimeText(platform::FileTime time);
     void RemovePlaceholder();
+
+    int runDepth_ = 0;
+    bool stopRequested_ = false;
 
     AppContext& app_;
     ListView& view_;

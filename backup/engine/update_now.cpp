@@ -4,6 +4,7 @@
 
 #include "backup/engine/backup_list.h"
 #include "backup/listmgmt/put_check.h"
+#include "backup/startup/last_run.h"
 #include "platform/uihooks.h"
 #include "winservices/calendar.h"
 
@@ -29,6 +30,8 @@ std::string LastBackupText(platform::Clock& clock, platform::Locale& locale) {
 void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions& exclusions,
                bool& failed, const std::function<void()>& scheduleAfterRun) {
     platform::UiHooks& ui = app.services.ui();
+    // The program is ending (a folder add's own files were stopped): nothing more runs.
+    if (engine.StopRequested()) return;
     if (!HasEntries(app)) {
         ui.MessageBox(" No files to backup.", platform::kMbOk, kProductName);
         return;
@@ -41,12 +44,20 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
     try {
         engine.BackUpAll();
         engine.RescanFolders();
+        if (engine.StopRequested()) {
+            // Exit during the run: it ends here without a word; the exit goes on once
+            // the run has unwound. Settings/Error keeps its "1": not every file was seen.
+            app.toolkit.SetHourglass(false);
+            RecordRun(app.settings, app.os.locale, app.os.clock.Now(), false);
+            return;
+        }
     } catch (const std::exception& error) {
         // Whatever broke, the window comes back to life and nothing calls this run done:
         // Settings/Error keeps its "1", as after a run that failed.
         app.toolkit.SetHourglass(false);
         engine.StopBackup = false;
         view.EnableUpdateNow(true);
+        RecordRun(app.settings, app.os.locale, app.os.clock.Now(), false);
         ui.MessageBox(std::string("The backup stopped before it was complete: ") + error.what() +
                           ". Some files may not have been backed up.",
                       platform::kMbOk | platform::kMbIconCritical, kProductName);
@@ -62,15 +73,19 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
     // report does not say every file was backed up.
     const std::string errorMark = engine.SpaceRanOut ? "1" : "";
     app.settings.Write("Settings", "Error", errorMark);
+    // The report tells of this run, whatever the schedule makes of it below.
+    RecordRun(app.settings, app.os.locale, now, !failed && errorMark.empty());
 
     app.toolkit.SetHourglass(false);
     engine.StopBackup = false;
     if (!engine.NoSpace) ui.MessageBox("Backup complete", platform::kMbOk, kProductName);
+    // Exit while the message was up: nothing more is shown.
+    if (engine.StopRequested()) return;
     PutCheck(view, exclusions, app.toolkit, true);
     view.EnableUpdateNow(true);
 
     if (app.settings.Read("Settings", "LastTime").empty())
-        app.settings.Write("Settings", "LastTime", app.os.locale.FormatTime(TimeOnly(now)));
+        WriteLastTime(app.settings, app.os.locale, now);
 
     if (failed) {
         app.settings.Write("Settings", "Error", "1");

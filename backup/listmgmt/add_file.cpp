@@ -2,6 +2,7 @@
 
 #include "backup/engine/backup_list.h"
 #include "backup/listmgmt/put_check.h"
+#include "backup/startup/last_run.h"
 #include "platform/uihooks.h"
 #include "winservices/calendar.h"
 
@@ -15,10 +16,8 @@ std::string FolderOfFile(const std::string& path) {
 
 void StartScheduleAfterAdd(ListContext& c) {
     SettingsStore& settings = c.app.settings;
-    if (settings.Read("Settings", "LastTime").empty()) {
-        settings.Write("Settings", "LastTime",
-                       c.app.os.locale.FormatTime(winservices::TimeOnly(c.app.os.clock.Now())));
-    }
+    if (settings.Read("Settings", "LastTime").empty())
+        WriteLastTime(settings, c.app.os.locale, c.app.os.clock.Now());
     if (!settings.Read("Settings", "Backup").empty()) c.controls.timer.SetTimerEnabled(true);
 }
 

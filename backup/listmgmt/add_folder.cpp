@@ -75,6 +75,8 @@ void FolderAdd::Backup() {
 void FolderAdd::AddFolderFiles(const std::string& folder) {
     platform::FileSystem& files = c_.app.os.files;
     ui::Toolkit& toolkit = c_.app.toolkit;
+    // The folder's files and the Update now after them are one run: Exit stops it.
+    BackupEngine::RunScope run(c_.engine);
     const std::string listFile = c_.app.File(kBackupListName);
     if (c_.app.services.FileExists(listFile)) files.SetAttributes(listFile, platform::kAttrArchive);
     // Opened for appending, as the re-scan expects to find it even when nothing is added.
@@ -90,6 +92,8 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
 
     for (const std::string& candidate : candidates) {
         toolkit.DoEvents();
+        // Exit: the rest are left to the next re-scan, the folder being stored.
+        if (c_.engine.StopRequested()) break;
         bool listed = false;
         for (int row = 0; row < c_.view.RowCount() && !listed; ++row)
             listed = SamePath(c_.view.Row(row), candidate);

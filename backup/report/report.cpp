@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backup/startup/last_run.h"
 #include "winservices/calendar.h"
 
 namespace tolvane {
@@ -68,35 +69,21 @@ std::string NextBackupSentence(const SettingsStore& settings, platform::Locale& 
     }
 }
 
-// The day of the last backup: an "Update now" day on or after LastDay, else LastDay.
-// Texts are shown as stored; one that does not read is never compared.
-std::string LastBackupDay(const SettingsStore& settings, platform::Locale& locale) {
-    const std::string lastDayText = settings.Read("Settings", "LastDay");
-    const std::string reportText = settings.Read("Settings", "Report");
-    DateTime lastDay, reportDay;
-    if (!ReadDay(locale, reportText, &reportDay)) return lastDayText;
-    if (!ReadDay(locale, lastDayText, &lastDay)) return reportText;
-    return winservices::CompareDays(reportDay, lastDay) >= 0 ? reportText : lastDayText;
-}
-
 }  // namespace
 
 ReportMessage BuildReport(const SettingsStore& settings, platform::Locale& locale,
                           platform::Clock& clock, const ReportInputs& inputs) {
     if (inputs.listIsEmpty) return {"No report available."};
-    // No LastTime means no backup was ever recorded: the first start stores the day
-    // alone, and every run, "Update now" and add stores the time with it.
-    if (settings.Read("Settings", "LastDay").empty() ||
-        settings.Read("Settings", "LastTime").empty())
-        return {"No report available yet."};
+    // The last run that really ran: a declined prompt or an add moves the schedule's
+    // LastDay and LastTime, never this.
+    const LastRun run = ReadLastRun(settings, locale);
+    if (run.day.empty()) return {"No report available yet."};
 
-    const std::string status = settings.Read("Settings", "Error") == "1"
-                                   ? "Not all files could be backed up. "
-                                   : "All files were backed up successfully. ";
+    const std::string status = run.allBackedUp ? "All files were backed up successfully. "
+                                               : "Not all files could be backed up. ";
     const DateTime today = winservices::DateOnly(clock.Now());
-    const std::string body = "Last backup was on " + LastBackupDay(settings, locale) + " at " +
-                             settings.Read("Settings", "LastTime") + "\r\r" + status + "\r\r" +
-                             NextBackupSentence(settings, locale, today, inputs);
+    const std::string body = "Last backup was on " + run.day + " at " + run.time + "\r\r" +
+                             status + "\r\r" + NextBackupSentence(settings, locale, today, inputs);
     if (inputs.failureRows > 0)
         return {body + "\r\rWould you like to see a list of the files not backed up?",
                 platform::kMbYesNo | platform::kMbDefaultButton1, true};

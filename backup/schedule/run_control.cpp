@@ -6,6 +6,7 @@
 #include "backup/engine/safe_copy.h"
 #include "backup/engine/update_now.h"
 #include "backup/listmgmt/put_check.h"
+#include "backup/startup/last_run.h"
 #include "backup/startup/settings_store.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"
@@ -55,6 +56,7 @@ void RunControl::UpdateNow() {
     // still enabled then; the tick goes on afterwards.
     if (copying_) return;
     RunFlag flag(copying_);
+    BackupEngine::RunScope run(engine_);
     tolvane::UpdateNow(app_, view_, engine_, exclusions_, failed_, [this] {
         schedule_.SetUpAfterUpdateNow(window_.HoursText(), app_.services.ui());
     });
@@ -143,9 +145,21 @@ void RunControl::Tick() {
     // An "Update now" started during the countdown has ended by now: it ran inside the
     // countdown's wait.
     RunFlag copyFlag(copying_);
-    ShowNotice(form5_);
-    window_.EnableRunCommands(false);
-    const bool complete = BackUpEverything();
+    bool complete = false;
+    {
+        BackupEngine::RunScope run(engine_);
+        ShowNotice(form5_);
+        window_.EnableRunCommands(false);
+        complete = BackUpEverything();
+        if (engine_.StopRequested()) {
+            // Exit during the run: it ends here without a word and the slot stays open,
+            // so the next start backs up again. The exit goes on as the run unwinds.
+            app_.toolkit.SetHourglass(false);
+            HideNotice(form5_);
+            RecordRun(app_.settings, app_.os.locale, app_.os.clock.Now(), false);
+            return;
+        }
+    }
     CommonEnding(complete);
 }
 
@@ -153,7 +167,9 @@ bool RunControl::BackUpEverything() {
     // A step that fails is passed over and the run goes on; one that broke off
     // unexpectedly keeps the run from being recorded as complete.
     bool complete = true;
-    auto step = [&complete](auto&& action) {
+    auto step = [this, &complete](auto&& action) {
+        // The program is ending: the rest of the run is left undone.
+        if (engine_.StopRequested()) return;
         try {
             action();
         } catch (const std::exception&) {
@@ -185,6 +201,9 @@ void RunControl::CommonEnding(bool complete) {
     schedule_.SlotServed(window_.HoursText());
     // A run stopped for lack of space is not complete either.
     app_.settings.Write("Settings", "Error", complete && !engine_.SpaceRanOut ? "" : "1");
+    // What the report tells of this run: everything backed up, or not.
+    RecordRun(app_.settings, app_.os.locale, app_.os.clock.Now(),
+              complete && !engine_.SpaceRanOut && !failed_);
     if (complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
     window_.EnableRunCommands(true);
     HideNotice(form5_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backup/startup/last_run.h"
 #include "winservices/calendar.h"
 
 namespace tolvane {
@@ -73,10 +74,13 @@ void Schedule::SetUpNextRun(const std::string& hoursText) {
     platform::DateTime lastTime;
     if (locale_.ParseDateTime(settings_.Read("Settings", "LastTime"), &lastTime)) {
         from = SecondsOfDay(lastTime);
-        // LastTime is the time of day of the run recorded on LastDay.
-        platform::DateTime lastDay;
-        if (locale_.ParseDateTime(settings_.Read("Settings", "LastDay"), &lastDay))
-            day = DateOnly(lastDay);
+        // Counted from the day LastTime was written on: an add or a "No" to the
+        // replace question writes the time alone, days after LastDay. A store from
+        // before that day was kept has only LastDay to go by.
+        platform::DateTime written;
+        if (LastTimeDay(settings_, locale_, &written) ||
+            locale_.ParseDateTime(settings_.Read("Settings", "LastDay"), &written))
+            day = DateOnly(written);
     }
     state_.NextRunTime = from + hours * 3600.0;
     state_.NextRunDay = day;
@@ -126,11 +130,7 @@ Due Schedule::IsDue(const std::string& amPmText) {
     }
 }
 
-void Schedule::RecordLastRun() {
-    const platform::DateTime now = clock_.Now();
-    settings_.Write("Settings", "LastDay", locale_.FormatShortDate(DateOnly(now)));
-    settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOnly(now)));
-}
+void Schedule::RecordLastRun() { WriteLastDayAndTime(settings_, locale_, clock_.Now()); }
 
 void Schedule::SlotServed(const std::string& hoursText) {
     RecordLastRun();
@@ -166,7 +166,7 @@ void Schedule::SetUpAfterUpdateNow(const std::string& hoursText, platform::UiHoo
             } else {
                 const platform::DateTime now = clock_.Now();
                 settings_.Write("Settings", "Report", locale_.FormatShortDate(DateOnly(now)));
-                settings_.Write("Settings", "LastTime", locale_.FormatTime(TimeOnly(now)));
+                WriteLastTime(settings_, locale_, now);
                 state_.SlotDone = false;
             }
             return;

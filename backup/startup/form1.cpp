@@ -283,6 +283,10 @@ void Form1::Wire() {
     trayIcon_.Subclass.Inputs =
         tray::BackupTrayProc(Exiting, trayIcon_.TaskBar, *this, MnuPopUp, mnuShow, mnuClose);
     app_.toolkit.OnSessionEnd = [this] { return SessionEnding(); };
+    // An exit asked for during a run goes on once the run has stopped and unwound.
+    engine_.AfterStoppedRun = [this] {
+        if (Exiting && !ended_) Unload();
+    };
 }
 
 // --- Window life ---
@@ -330,6 +334,13 @@ void Form1::OnFormUnload(ui::UnloadMode mode, bool& cancel) {
 
 void Form1::ExitProgram() {
     Exiting = true;
+    // Exit comes from events let run inside a run: ending here would leave the run going
+    // on unseen to its end. The run stops before its next file instead, and the exit
+    // finishes as it unwinds.
+    if (engine_.RunUnderWay()) {
+        engine_.RequestStop();
+        return;
+    }
     Unload();
 }
 
@@ -343,6 +354,8 @@ void Form1::EndProgram() {
 
 bool Form1::SessionEnding() {
     ended_ = true;
+    // A run under way copies no further file: Windows is ending.
+    engine_.RequestStop();
     // The list first: Windows gives a program only a few seconds now.
     const bool kept = SaveList() == platform::kErrorSuccess;
     SetSystemIcon(false);

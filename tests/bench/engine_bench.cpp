@@ -59,6 +59,7 @@ public:
     void ClearFailures() override { failures_.clear(); }
     void AddFailure(const std::string& row) override { failures_.push_back(row); }
     int FailureCount() const override { return static_cast<int>(failures_.size()); }
+    bool ListFileWritable() const override { return true; }
     void EnableUpdateNow(bool) override {}
     void ShowFailureWindow() override {}
 

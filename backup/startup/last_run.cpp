@@ -1,0 +1,99 @@
+#include "backup/startup/last_run.h"
+
+#include "winservices/calendar.h"
+
+namespace tolvane {
+
+namespace {
+
+bool ReadDay(platform::Locale& locale, const std::string& text, platform::DateTime* day) {
+    platform::DateTime value;
+    if (text.empty() || !locale.ParseDateTime(text, &value) || winservices::IsTimeOnly(value))
+        return false;
+    *day = winservices::DateOnly(value);
+    return true;
+}
+
+// LastTime is written with its day from now on: a store without that day is one whose
+// LastDay and LastTime were written before the run record existed.
+bool OlderStore(const SettingsStore& settings) {
+    return settings.Read("Settings", "LastTimeDay").empty();
+}
+
+// The last run as an older store tells it: an "Update now" day on or after LastDay,
+// else LastDay; texts that do not read are shown as stored, never compared.
+LastRun OlderStoreRun(const SettingsStore& settings, platform::Locale& locale) {
+    LastRun run;
+    const std::string lastDay = settings.Read("Settings", "LastDay");
+    const std::string time = settings.Read("Settings", "LastTime");
+    // No LastTime: the first start stores the day alone, so nothing ran yet.
+    if (lastDay.empty() || time.empty()) return run;
+    const std::string report = settings.Read("Settings", "Report");
+    platform::DateTime lastDayRead, reportRead;
+    if (!ReadDay(locale, report, &reportRead))
+        run.day = lastDay;
+    else if (!ReadDay(locale, lastDay, &lastDayRead))
+        run.day = report;
+    else
+        run.day = winservices::CompareDays(reportRead, lastDayRead) >= 0 ? report : lastDay;
+    run.time = time;
+    run.allBackedUp = settings.Read("Settings", "Error") != "1";
+    return run;
+}
+
+void WriteRun(SettingsStore& settings, const LastRun& run) {
+    settings.Write("Settings", "RunDay", run.day);
+    settings.Write("Settings", "RunTime", run.time);
+    settings.Write("Settings", "RunError", run.allBackedUp ? "" : "1");
+}
+
+// Before LastDay or LastTime are written over: an older store's last run is kept as the
+// run record, so whatever writes them next (a declined prompt, an add) is never taken
+// for a run.
+void KeepOlderStoreRun(SettingsStore& settings, platform::Locale& locale) {
+    if (!OlderStore(settings)) return;
+    const LastRun run = OlderStoreRun(settings, locale);
+    if (!run.day.empty()) WriteRun(settings, run);
+}
+
+}  // namespace
+
+void WriteLastTime(SettingsStore& settings, platform::Locale& locale,
+                   const platform::DateTime& now) {
+    KeepOlderStoreRun(settings, locale);
+    settings.Write("Settings", "LastTime", locale.FormatTime(winservices::TimeOnly(now)));
+    settings.Write("Settings", "LastTimeDay", locale.FormatShortDate(winservices::DateOnly(now)));
+}
+
+void WriteLastDayAndTime(SettingsStore& settings, platform::Locale& locale,
+                         const platform::DateTime& now) {
+    KeepOlderStoreRun(settings, locale);
+    settings.Write("Settings", "LastDay", locale.FormatShortDate(winservices::DateOnly(now)));
+    WriteLastTime(settings, locale, now);
+}
+
+bool LastTimeDay(const SettingsStore& settings, platform::Locale& locale, platform::DateTime* day) {
+    return ReadDay(locale, settings.Read("Settings", "LastTimeDay"), day);
+}
+
+void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform::DateTime& now,
+               bool allBackedUp) {
+    WriteRun(settings, {locale.FormatShortDate(winservices::DateOnly(now)),
+                        locale.FormatTime(winservices::TimeOnly(now)), allBackedUp});
+    // An older store becomes a newer one here, or its LastDay and LastTime would go on
+    // standing for the last run. Its LastTime was taken to be of LastDay until now.
+    if (OlderStore(settings))
+        settings.Write("Settings", "LastTimeDay", settings.Read("Settings", "LastDay"));
+}
+
+LastRun ReadLastRun(const SettingsStore& settings, platform::Locale& locale) {
+    if (OlderStore(settings)) return OlderStoreRun(settings, locale);
+    LastRun run;
+    run.day = settings.Read("Settings", "RunDay");
+    run.time = settings.Read("Settings", "RunTime");
+    run.allBackedUp = settings.Read("Settings", "RunError") != "1";
+    if (run.day.empty() || run.time.empty()) return LastRun{};
+    return run;
+}
+
+}  // namespace tolvane

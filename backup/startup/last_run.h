@@ -1,0 +1,42 @@
+#pragma once
+// What the settings remember of the last backup. LastDay and LastTime are the
+// schedule's: a declined prompt and an add write them too. Beside them:
+//   - LastTimeDay: the day LastTime was written on, whoever wrote it, so the
+//     every-N-hours mode counts from the right day;
+//   - RunDay, RunTime, RunError: the day and time of the last run that really ran, and
+//     "1" when it left files not backed up. The report tells of these alone.
+// A store from before these keys has LastDay and LastTime only; they stand for the last
+// run until something other than a run writes over them, and then they are kept as the
+// run record first.
+#include <string>
+
+#include "backup/startup/settings_store.h"
+#include "platform/locale.h"
+#include "platform/types.h"
+
+namespace tolvane {
+
+// The report's record of the last run, as it reads it.
+struct LastRun {
+    std::string day;   // short date text; empty: no run recorded
+    std::string time;  // time text
+    bool allBackedUp = true;
+};
+
+// Writes LastTime as the time of day of `now`, with the day it was written on.
+void WriteLastTime(SettingsStore& settings, platform::Locale& locale, const platform::DateTime& now);
+// Writes LastDay and LastTime for `now`.
+void WriteLastDayAndTime(SettingsStore& settings, platform::Locale& locale,
+                         const platform::DateTime& now);
+// The day LastTime was written on; false when it is not known (a store from before the
+// day was kept beside it).
+bool LastTimeDay(const SettingsStore& settings, platform::Locale& locale, platform::DateTime* day);
+
+// A run that ran, however it ended: it becomes the report's last run.
+void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform::DateTime& now,
+               bool allBackedUp);
+// The report's last run: the run record, or for a store from before it, LastDay (or
+// the later day of an "Update now" in Report), LastTime and Error.
+LastRun ReadLastRun(const SettingsStore& settings, platform::Locale& locale);
+
+}  // namespace tolvane
