@@ -544,3 +544,103 @@ TEST_F(RunControlTest, ExitDuringTheCountdownEndsTheProgramWithoutARun) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Exit, the tray's Exit or the end of the session in the middle of a run, after its third
+// copy: no further file is copied, nothing more is shown, the list is saved as at any
+// exit and the program ends.
+TEST(RunStopTest, ExitInTheMiddleOfARunStopsItBeforeItsNextFileAndEndsQuietly) {
+    enum class Run { UpdateNow, Scheduled, FolderAdd };
+    enum class End { ExitButton, TrayExit, SessionEnd };
+    const struct Case {
+        const char* what;
+        Run run;
+        End end;
+    } cases[] = {
+        {"Update now, Exit", Run::UpdateNow, End::ExitButton},
+        {"Update now, the tray's Exit", Run::UpdateNow, End::TrayExit},
+        {"Update now, the session ends", Run::UpdateNow, End::SessionEnd},
+        {"scheduled run, Exit", Run::Scheduled, End::ExitButton},
+        {"the run of a folder add, Exit", Run::FolderAdd, End::ExitButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunWorld t;
+        EngineWorld& w = t.w;
+        std::vector<std::string> files;
+        for (int i = 1; i <= 8; ++i) {
+            files.push_back("C:\\Docs\\f0" + std::to_string(i) + ".txt");
+            w.os.files.AddFile(files.back(), "x", kMonday);
+        }
+        // A watched folder with a file the re-scan would add.
+        w.os.files.AddFile("C:\\New\\n.txt", "n", kMonday);
+        w.Put("Folders", "1", "C:\\New");
+        // After-run actions that must not follow a stopped run.
+        w.Put("Settings", "Shutdown", "1");
+        w.Put("Settings", "Option", "0");
+        w.Put("Settings", "LastDir", "C:\\Docs");
+        // The list file in reverse order: the exit writes it back sorted.
+        std::vector<std::string> lines(files.rbegin(), files.rend());
+        if (c.run == Run::FolderAdd) lines = {"C:\\a.txt"};
+        w.Start(lines);
+
+        auto copies = [&] {
+            int n = 0;
+            for (const auto& file : files) n += w.os.files.Exists(EngineWorld::Mirror(file));
+            return n;
+        };
+        bool ended = false;
+        w.ui.OnDoEvents = [&] {
+            if (ended || copies() < 3) return;
+            ended = true;
+            if (c.end == End::ExitButton) w.form().Command1[1].PerformClick();
+            if (c.end == End::TrayExit) w.form().mnuClose.Click();
+            if (c.end == End::SessionEnd) w.ui.SimulateSessionEnd();
+        };
+        switch (c.run) {
+            case Run::UpdateNow:
+                w.form().Command1[2].PerformClick();
+                break;
+            case Run::Scheduled:
+                t.Tick();
+                break;
+            case Run::FolderAdd:
+                w.form().Command6.PerformClick();
+                w.ui.ExpectMessage("Backup all files in C:\\Docs?", kIdYes);
+                w.form().listCommands().picker().Command1[1].PerformClick();
+                break;
+        }
+        w.ui.OnDoEvents = nullptr;
+
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(copies(), 3);
+        EXPECT_TRUE(w.form().Ended());
+        EXPECT_EQ(w.ui.Messages().size(), c.run == Run::FolderAdd ? 1u : 0u)
+            << "no \"Backup complete\", no question";
+        EXPECT_FALSE(w.form2().IsVisible()) << "no failure window";
+        EXPECT_FALSE(t.form5().IsVisible());
+        EXPECT_FALSE(w.ui.Hourglass());
+        EXPECT_FALSE(t.ShutDownRequested());
+        EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\New\\n.txt")));
+        // The list as the rows held it: sorted, the watched folder's file not added.
+        std::vector<std::string> saved;
+        ASSERT_EQ(ReadListFile(w.os.files, kListFile, &saved), platform::kErrorSuccess);
+        std::vector<std::string> expected(files.begin(), files.end());
+        if (c.run == Run::FolderAdd) {
+            // Its first three files were added; the rest wait for the next re-scan.
+            expected = {"C:\\a.txt", files[0], files[1], files[2]};
+            EXPECT_EQ(w.Setting("Folders", "2"), "C:\\Docs");
+        }
+        EXPECT_EQ(saved, expected);
+        if (c.run == Run::Scheduled) {
+            // The slot stays open: the next start backs up again.
+            EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/14/2024");
+            EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tolvane
