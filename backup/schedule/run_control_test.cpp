@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -639,6 +640,98 @@ TEST(RunStopTest, ExitInTheMiddleOfARunStopsItBeforeItsNextFileAndEndsQuietly) {
             EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/14/2024");
             EXPECT_EQ(w.Setting("Settings", "Error"), "1");
         }
+    }
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Monday's program is left running; on Tuesday at 10:00 a file is added and the mode
+// set to every 3 hours: the next run is at 13:00, counted from the add's LastTime on
+// Tuesday, not from Monday's LastDay.
+TEST(EveryNHoursDayTest, TheNextRunCountsFromTheDayLastTimeWasWrittenOn) {
+    RunWorld t;
+    EngineWorld& w = t.w;
+    w.Put("Settings", "LastDay", "");  // the first start
+    w.os.files.AddFile("C:\\c.txt", "c", kMonday);
+    w.os.clock.Set({2024, 1, 15, 9, 0, 0});
+    t.StartIn("3");
+    ASSERT_EQ(w.Setting("Settings", "LastDay"), "1/15/2024");
+
+    w.os.clock.Set({2024, 1, 16, 10, 0, 0});
+    w.ui.ExpectOpenDialog("C:\\c.txt");
+    w.ui.ExpectMessage("Do you want Tolvane to backup the file C:\\c.txt", kIdYes);
+    w.form().Command2.PerformClick();
+    ASSERT_EQ(w.Setting("Settings", "LastTime"), "10:00:00 AM");
+    w.form().Option1[1].PerformClick();
+    w.form().Text1.Type("3");
+    w.form().Command1[0].PerformClick();
+    ASSERT_EQ(w.Setting("Settings", "Option"), "1");
+    const size_t shown = w.ui.Messages().size();
+
+    for (const auto& [h, m, s, due] : {std::tuple{10, 1, 0, false}, std::tuple{12, 59, 59, false},
+                                       std::tuple{13, 0, 0, true}}) {
+        SCOPED_TRACE(std::to_string(h) + ":" + std::to_string(m) + ":" + std::to_string(s));
+        w.os.clock.Set({2024, 1, 16, h, m, s});
+        t.Tick();
+        EXPECT_EQ(!w.ui.TopMostCalls().empty(), due) << "the countdown and the run";
+    }
+    EXPECT_EQ(w.ui.Messages().size(), shown);
+}
+
+// "Report" after a declined prompt names the last run that really ran, with that run's
+// success line; the schedule's LastDay and LastTime still move with the decline.
+TEST(DeclinedPromptReportTest, TheReportTellsOfTheLastRunThatRan) {
+    const struct Case {
+        const char* what;
+        bool runFirst;         // a scheduled run on Monday, one of its files missing
+        const char* lastTime;  // an older store's LastTime (LastDay 1/14/2024), or none
+        const char* error;     // its Error
+        const char* report;    // the report's first lines after the decline on Tuesday
+    } cases[] = {
+        {"no run yet", false, "", "", "No report available yet."},
+        {"a run with a failure before", true, "", "",
+         "Last backup was on 1/15/2024 at 9:30:10 AM\r\rNot all files could be backed up. "},
+        {"an older store's run", false, "8:00:00 PM", "",
+         "Last backup was on 1/14/2024 at 8:00:00 PM\r\rAll files were backed up successfully. "},
+        {"an older store's run with failures", false, "8:00:00 PM", "1",
+         "Last backup was on 1/14/2024 at 8:00:00 PM\r\rNot all files could be backed up. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunWorld t;
+        EngineWorld& w = t.w;
+        if (!c.runFirst && *c.lastTime == '\0') w.Put("Settings", "LastDay", "");
+        w.Put("Settings", "LastTime", c.lastTime);
+        w.Put("Settings", "Error", c.error);
+        w.os.clock.Set({2024, 1, 15, 9, 30, 0});
+        w.os.files.AddFile("C:\\Tolvane\\Backup.list", "C:\\a.txt\r\nC:\\b.txt\r\nC:\\gone.txt\r\n");
+        w.Put("Settings", "Option", "2");
+        w.program = std::make_unique<TolvaneProgram>(w.os.platform(), w.ui, w.services,
+                                                     testing::kFolder);
+        ASSERT_TRUE(w.program->Start(""));
+        if (c.runFirst) {
+            t.Tick();
+            ASSERT_TRUE(w.form2().IsVisible()) << "C:\\gone.txt is not there";
+            w.form2().Command1.PerformClick();
+        }
+
+        w.Put("Settings", "Prompt", "1");
+        w.form().Check1.SetValue(1);
+        w.os.clock.Set({2024, 1, 16, 9, 0, 0});
+        w.ui.ExpectMessage(kPrompt, kIdNo);
+        w.ui.ExpectMessage(kDeclined);
+        t.Tick();
+        EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/16/2024");
+        EXPECT_EQ(w.Setting("Settings", "LastTime"), "9:00:00 AM");
+
+        w.ui.ExpectAnyMessage(kIdNo);
+        w.form().Command4[2].PerformClick();
+        ASSERT_NE(w.ui.LastMessage(), nullptr);
+        EXPECT_EQ(w.ui.LastMessage()->text.substr(0, std::string(c.report).size()), c.report);
     }
 }
 

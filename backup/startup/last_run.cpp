@@ -58,18 +58,27 @@ void KeepOlderStoreRun(SettingsStore& settings, platform::Locale& locale) {
 
 }  // namespace
 
+namespace {
+
+void WriteTimeAndItsDay(SettingsStore& settings, platform::Locale& locale,
+                        const platform::DateTime& now) {
+    settings.Write("Settings", "LastTime", locale.FormatTime(winservices::TimeOnly(now)));
+    settings.Write("Settings", "LastTimeDay", locale.FormatShortDate(winservices::DateOnly(now)));
+}
+
+}  // namespace
+
 void WriteLastTime(SettingsStore& settings, platform::Locale& locale,
                    const platform::DateTime& now) {
     KeepOlderStoreRun(settings, locale);
-    settings.Write("Settings", "LastTime", locale.FormatTime(winservices::TimeOnly(now)));
-    settings.Write("Settings", "LastTimeDay", locale.FormatShortDate(winservices::DateOnly(now)));
+    WriteTimeAndItsDay(settings, locale, now);
 }
 
 void WriteLastDayAndTime(SettingsStore& settings, platform::Locale& locale,
                          const platform::DateTime& now) {
     KeepOlderStoreRun(settings, locale);
     settings.Write("Settings", "LastDay", locale.FormatShortDate(winservices::DateOnly(now)));
-    WriteLastTime(settings, locale, now);
+    WriteTimeAndItsDay(settings, locale, now);
 }
 
 bool LastTimeDay(const SettingsStore& settings, platform::Locale& locale, platform::DateTime* day) {
