@@ -1,5 +1,7 @@
 // End-to-end: "Update now" of the real Tolvane.exe over real files under Wine, and what
 // the user sees when files cannot be backed up.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -185,6 +187,75 @@ TEST_F(EngineE2E, FilesNotBackedUpAreListedInTheFailureWindowAndOldCopiesSurvive
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait));
     EXPECT_FALSE(driver::IsVisible(failures));
     ExitThroughButton(program, main);
+}
+
+}  // namespace
+
+namespace {
+
+// 3,000 small files, "Update now", and "Exit" once some 200 are done: the run stops at
+// its next file, the program ends promptly, the list file keeps every line and no
+// temporary copy is left. A third of the files have an older copy to replace, which
+// goes through a temporary file.
+TEST_F(EngineE2E, ExitDuringUpdateNowStopsTheRunAndEndsTheProgramPromptly) {
+    const std::string src = folder_ + "\\src";
+    const std::string mirror = MirrorOf(src);
+    ASSERT_TRUE(driver::MakeFolders(src));
+    ASSERT_TRUE(driver::MakeFolders(mirror));
+    const platform::FileTime oldCopy{kOldTime.ticks - 864000000000ull};  // a day earlier
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "\\f%04d.txt", i);
+        paths.push_back(src + name);
+        ASSERT_EQ(platform::kErrorSuccess,
+                  fs_.WriteFile(paths.back(), "data " + std::to_string(i), false));
+        ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(paths.back(), kOldTime));
+        if (i % 3 == 0) {
+            ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(mirror + name, "o", false));
+            ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(mirror + name, oldCopy));
+        }
+    }
+    WriteList(paths);
+    // Copies made: every file of the mirror folder but the one-byte older copies.
+    auto done = [&] {
+        std::vector<platform::FindData> found;
+        platform::Find(fs_, mirror + "\\*.*", platform::FindFilter::Everything, &found);
+        int n = 0;
+        for (const auto& entry : found) n += entry.size > 1;
+        return n;
+    };
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Window updateNow = Control(main, "Command1", 2);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabled(updateNow); }, 60000));
+    driver::Command(main, ui::ControlId("Command1", 2));
+    ASSERT_TRUE(driver::WaitUntil([&] { return done() >= 200; }, 60000));
+
+    const int before = done();
+    driver::Command(main, ui::ControlId("Command1", 1));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Wine without a window manager takes some 4 seconds to take a tray icon down.
+    EXPECT_LT(seconds, 6.0);
+    const int copies = done();
+    std::printf("copies: %d when Exit was pressed, %d at the end; ended after %.2f s\n", before,
+                copies, seconds);
+    EXPECT_LT(copies, before + 100) << "the run went on after Exit";
+
+    // The list as it was, one line per file (written back in its sorted order).
+    const auto list = driver::ReadFileBytes(File("Backup.list"));
+    ASSERT_TRUE(list.has_value());
+    std::string expected;
+    for (const auto& path : paths) expected += path + "\r\n";
+    EXPECT_EQ(*list, expected);
+    std::vector<platform::FindData> temps;
+    platform::Find(fs_, mirror + "\\*.tolvane-tmp*", platform::FindFilter::Everything, &temps);
+    EXPECT_TRUE(temps.empty()) << temps.size() << " temporary copies left";
 }
 
 }  // namespace
