@@ -127,6 +127,37 @@ TEST_F(ScheduleE2E, AFirstBootRunOnANewDayPromptsCountsDownAndLeavesEverythingUp
     ExitThroughButton(program, main);
 }
 
+TEST_F(ScheduleE2E, ADeclinedPromptIsNotReportedAsABackup) {
+    // The last real run, as a store of an earlier version keeps it.
+    driver::SetSetting("Settings", "LastTime", "8:00:00 PM");
+    driver::SetSetting("Settings", "Error", "1");
+    driver::SetSetting("Settings", "Prompt", "1");
+    auto& program = Start("");
+    Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+
+    auto prompt = driver::WaitForMessageBox(program, 10 * kTickMs);
+    ASSERT_TRUE(prompt.has_value()) << "no prompt at the first tick";
+    driver::Answer(*prompt, 7);  // No
+    auto declined = driver::WaitForMessageBox(program, 5000);
+    ASSERT_TRUE(declined.has_value());
+    EXPECT_EQ(declined->text, "Tolvane will prompt you for the next scheduled backup.");
+    driver::Answer(*declined, 1);
+    // The schedule's day moves: the slot is served.
+    ASSERT_TRUE(driver::WaitUntil(
+        [] { return driver::GetSetting("Settings", "LastDay") == driver::ShortDate(); }, 5000));
+
+    driver::Command(main, ui::ControlId("Command4", 2));
+    auto report = driver::WaitForMessageBox(program, 5000);
+    ASSERT_TRUE(report.has_value()) << "no report";
+    const std::string expected = "Last backup was on " + driver::ShortDate(2020, 1, 1) +
+                                 " at 8:00:00 PM\r\rNot all files could be backed up. ";
+    EXPECT_EQ(report->text.substr(0, expected.size()), expected) << report->text;
+    driver::Answer(*report, 1);
+    EXPECT_FALSE(Exists(Mirror("a.txt")));
+    ExitThroughButton(program, main);
+}
+
 TEST_F(ScheduleE2E, PostponePutsTheNoticeAwayAndNothingIsCopied) {
     driver::SetSetting("Settings", "Wait", "3");
     auto& program = Start("");
