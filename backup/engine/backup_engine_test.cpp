@@ -166,14 +166,17 @@ TEST_F(BackUpTest, ARowUncheckedDuringTheRunIsExcludedWhenItsTurnComes) {
 
 // --- Free space ---
 
-TEST_F(BackUpTest, AFileThatDoesNotFitStopsTheRunWithOneMessage) {
+TEST_F(BackUpTest, AFileThatDoesNotFitStopsTheRunWithOneMessageAndListsWhatItLeft) {
     w.os.files.AddFile("C:\\a.txt", std::string(100, 'a'), kTuesday);
     w.os.files.AddFile(EngineWorld::Mirror("C:\\a.txt"), "old", kMonday);
     w.os.files.AddFile("C:\\b.txt", std::string(5000, 'b'), kTuesday);
     w.os.files.AddFile(EngineWorld::Mirror("C:\\b.txt"), "old b", kMonday);
     w.os.files.AddFile("C:\\c.txt", "c", kTuesday);
-    w.os.files.AddFile("C:\\d.txt", "missing copy makes no entry", kTuesday);
-    w.Start({"C:\\a.txt", "C:\\b.txt", "C:\\c.txt", "C:\\gone.txt"});
+    w.os.files.AddFile("C:\\d.txt", "up to date", kTuesday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\d.txt"), "up to date", kTuesday);
+    w.os.files.AddFile("C:\\e.txt", "excluded", kTuesday);
+    w.Put("NoBackup", "C:\\e.txt", "1");
+    w.Start({"C:\\a.txt", "C:\\b.txt", "C:\\c.txt", "C:\\d.txt", "C:\\e.txt", "C:\\gone.txt"});
     w.os.files.SetFreeSpace('C', 1000);
     w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\b.txt");
     w.engine().BackUpAll();
@@ -183,23 +186,36 @@ TEST_F(BackUpTest, AFileThatDoesNotFitStopsTheRunWithOneMessage) {
     EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), std::string(100, 'a'));
     EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\b.txt")), "old b");
     EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\c.txt")));
-    EXPECT_TRUE(w.Failures().empty());
+    // Nothing is copied after the stop, yet every file left behind is listed; an
+    // up-to-date or excluded one needs nothing.
+    const std::string stopped = "Not backed up: the backup stopped for lack of space";
+    EXPECT_EQ(w.Failures(),
+              (std::vector<std::string>{"Unable to backup :", "C:\\b.txt",
+                                        "Not enough space on the backup drive", "",
+                                        "Unable to backup :", "C:\\c.txt", stopped, "",
+                                        "File Not found :", "C:\\gone.txt", ""}));
+    EXPECT_TRUE(w.form().Failed);
     EXPECT_TRUE(w.engine().NoSpace);
     EXPECT_TRUE(w.engine().StopBackup);
 }
 
-TEST_F(BackUpTest, FreeSpaceIsAskedOnlyForGrowthAndSizesAre64Bit) {
+// The old copy stays until the new one is complete beside it: the whole new file must
+// fit, not only its growth.
+TEST_F(BackUpTest, FreeSpaceCountsTheWholeNewFileAndSizesAre64Bit) {
     struct Case {
         const char* name;
         std::uint64_t source, copy;  // 0: no copy yet
         std::uint64_t free;
-        const char* message;  // empty: copied without a word
+        bool fits;
     } cases[] = {
-        {"shrunk file on a full drive", 10, 20, 0, ""},
-        {"same size on a full drive", 20, 20, 0, ""},
-        {"new file that does not fit", 50, 0, 10, "Not enough space to back up "},
-        {"3 GB file, 1 GB free", 3ull << 30, 0, 1ull << 30, "Not enough space to back up "},
-        {"3 GB file, 4 GB free", 3ull << 30, 0, 4ull << 30, ""},
+        {"shrunk file on a full drive", 10, 20, 0, false},
+        {"shrunk file with room for itself", 10, 20, 10, true},
+        {"grown file, room for the growth only", 100, 60, 80, false},
+        {"grown file, room for the whole file", 100, 60, 100, true},
+        {"new file that does not fit", 50, 0, 10, false},
+        {"3 GB file, 1 GB free", 3ull << 30, 0, 1ull << 30, false},
+        {"3 GB file, 4 GB free", 3ull << 30, 0, 4ull << 30, true},
+        {"3 GB file over a 2 GB copy, 2 GB free", 3ull << 30, 2ull << 30, 2ull << 30, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,12 +228,29 @@ TEST_F(BackUpTest, FreeSpaceIsAskedOnlyForGrowthAndSizesAre64Bit) {
         }
         world.Start({"C:\\big.bin"});
         world.os.files.SetFreeSpace('C', c.free);
-        if (*c.message) world.ui.ExpectMessage(c.message);
+        if (!c.fits)
+            world.ui.ExpectMessage(std::string("Not enough space to back up ") +
+                                   (c.copy ? "C:\\Tolvane\\C\\big.bin" : ""));
         world.engine().BackUpAll();
         EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\big.bin")),
-                  *c.message ? (c.copy ? "old" : "") : "data");
-        EXPECT_EQ(world.engine().NoSpace, *c.message != '\0');
+                  !c.fits ? (c.copy ? "old" : "") : "data");
+        EXPECT_EQ(world.engine().NoSpace, !c.fits);
     }
+}
+
+TEST_F(BackUpTest, TooLittleRoomIsToldBeforeTheCopyNotAsDiskFullAfterIt) {
+    // The drive really fills as bytes are written: room for the 40 bytes of growth, not
+    // for the 100 of the new copy made beside the old one.
+    Pair("C:\\a.txt", std::string(100, 'n'), kTuesday, std::string(60, 'o'), kMonday);
+    w.Start({"C:\\a.txt"});
+    w.os.files.SetTrackFreeSpace('C', true);
+    w.os.files.SetFreeSpace('C', 80);
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\a.txt");
+    w.engine().BackUpAll();
+    EXPECT_EQ(w.Failures(), (std::vector<std::string>{"Unable to backup :", "C:\\a.txt",
+                                                      "Not enough space on the backup drive", ""}));
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), std::string(60, 'o'));
+    EXPECT_EQ(w.os.files.List("C:\\Tolvane\\C"), std::vector<std::string>{"a.txt"});
 }
 
 // --- The old copy survives a failed copy ---
