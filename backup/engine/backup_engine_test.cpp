@@ -253,6 +253,100 @@ TEST_F(BackUpTest, TooLittleRoomIsToldBeforeTheCopyNotAsDiskFullAfterIt) {
     EXPECT_EQ(w.os.files.List("C:\\Tolvane\\C"), std::vector<std::string>{"a.txt"});
 }
 
+// --- Every file accounted for ---
+
+// However a file fails, a run never ends with it neither copied, up to date, excluded
+// nor listed in the failure window: the user is never told "complete" over a gap.
+TEST_F(BackUpTest, EveryFileOfTheFaultTableEndsBackedUpExcludedOrListed) {
+    enum Outcome { Copied, UpToDate, Excluded, Listed };
+    struct Case {
+        const char* name;
+        std::string source;
+        Outcome outcome;
+    };
+    // Rows run in sorted order: the space stop comes last but one, on Z:.
+    const Case cases[] = {
+        {"missing", "C:\\Faults\\01-missing.txt", Listed},
+        {"locked", "C:\\Faults\\02-locked.txt", Listed},
+        {"read-only copy", "C:\\Faults\\03-read-only-copy.txt", Copied},
+        {"newer copy declined", "C:\\Faults\\04-newer-copy.txt", Listed},
+        {"pulled drive", "N:\\Shared\\05-pulled.txt", Listed},
+        {"mirror folder blocked", "C:\\Blocked\\06-blocked.txt", Listed},
+        {"disk full part-way", "C:\\Faults\\07-disk-full.txt", Listed},
+        {"bad path", "C:\\d\\..\\..\\Tolvane.htm", Listed},  // its copy: the help page
+        {"excluded", "C:\\Faults\\10-excluded.txt", Excluded},
+        {"up to date", "C:\\Faults\\11-up-to-date.txt", UpToDate},
+        {"new", "C:\\Faults\\12-new.txt", Copied},
+        {"space stop", "Z:\\98-space.bin", Listed},
+        {"after the space stop", "Z:\\99-after.txt", Listed},
+    };
+    fakes::FakeFileSystem& fs = w.os.files;
+    fs.AddDrive('Z');
+    fs.AddNetworkDrive('N');
+    for (const Case& c : cases)
+        if (c.name != std::string("missing")) fs.AddFile(c.source, c.name, kTuesday);
+    fs.AddFile("C:\\Tolvane\\Tolvane.htm", "the help page", kMonday);
+    fs.Lock("C:\\Faults\\02-locked.txt");
+    fs.AddFile(EngineWorld::Mirror("C:\\Faults\\03-read-only-copy.txt"), "old", kMonday,
+               kAttrReadOnly | kAttrArchive);
+    fs.AddFile("C:\\Faults\\04-newer-copy.txt", "older", kMonday);
+    fs.AddFile(EngineWorld::Mirror("C:\\Faults\\04-newer-copy.txt"), "newer", kTuesday);
+    fs.SetConnected('N', false);
+    fs.AddFile("C:\\Tolvane\\C\\Blocked", "a file where a mirror folder belongs", kMonday);
+    fs.AddFile(EngineWorld::Mirror("C:\\Faults\\11-up-to-date.txt"), "up to date", kTuesday);
+    fs.SetReportedSize("Z:\\98-space.bin", 1ull << 40);
+    w.Put("NoBackup", "C:\\Faults\\10-excluded.txt", "1");
+    std::vector<std::string> lines;
+    for (const Case& c : cases) lines.push_back(c.source);
+    w.Start(lines);
+    w.form().Check6.SetValue(1);
+    fs.FailCopiesPartway(EngineWorld::Mirror("C:\\Faults\\07-disk-full.txt"),
+                         platform::kErrorDiskFull);
+    w.ui.ExpectAnyMessage(kIdNo);  // keep the newer copy
+    w.ui.ExpectMessage("Not enough space to back up ");
+    w.engine().BackUpAll();
+    EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+
+    const std::vector<std::string> failures = w.Failures();
+    auto listed = [&](const std::string& path) {
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            if (failures[i] == path && i > 0 && !failures[i - 1].empty()) return true;
+            // One entry for an unplugged network drive stands for all its files.
+            if (failures[i] == kNetworkHeading && i + 1 < failures.size() &&
+                SamePath(failures[i + 1], path.substr(0, 3)))
+                return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string mirror = EngineWorld::Mirror(c.source);
+        const bool current = !mirror.empty() && fs.Exists(mirror) && fs.Exists(c.source) &&
+                             fs.LastWrite(mirror) == fs.LastWrite(c.source) &&
+                             fs.Content(mirror) == fs.Content(c.source);
+        const bool excluded = w.Setting("NoBackup", c.source) == "1";
+        EXPECT_TRUE(current || excluded || listed(c.source)) << "unaccounted for";
+        switch (c.outcome) {
+            case Copied:
+                EXPECT_TRUE(current);
+                EXPECT_EQ(fs.Content(mirror), c.name);
+                break;
+            case UpToDate:
+                EXPECT_EQ(fs.Content(mirror), "up to date");
+                break;
+            case Excluded:
+                EXPECT_TRUE(excluded);
+                EXPECT_FALSE(fs.Exists(mirror));
+                break;
+            case Listed:
+                EXPECT_TRUE(listed(c.source));
+                break;
+        }
+    }
+    EXPECT_EQ(fs.Content("C:\\Tolvane\\Tolvane.htm"), "the help page");
+    EXPECT_TRUE(w.form().Failed);
+}
+
 // --- The old copy survives a failed copy ---
 
 TEST_F(BackUpTest, AFailedCopyLeavesTheOldCopyAndNoTemporaryFile) {
