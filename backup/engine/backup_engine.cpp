@@ -81,9 +81,14 @@ std::string BackupEngine::EnsureMirrorFolder(const std::string& folder) {
     const std::string key = LowerPath(folder);
     if (knownFolders_.count(key)) return "";
     FileInfo info;
-    if (!(app_.os.files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder())) {
+    auto isFolder = [&] {
+        return app_.os.files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder();
+    };
+    if (!isFolder()) {
         std::string path = folder;
-        if (!app_.services.CreatePath(path)) {
+        // MakeSureDirectoryPathExists answers yes when a file has a folder's name (on
+        // Windows and Wine alike), so its yes is checked.
+        if (!app_.services.CreatePath(path) || !isFolder()) {
             const std::string problem = MirrorFolderProblem(folder);
             if (!problem.empty()) return problem;
         }

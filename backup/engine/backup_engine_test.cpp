@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backup/engine/engine_test_world.h"
 #include "backup/engine/file_errors.h"
 
@@ -345,6 +347,14 @@ TEST_F(BackUpTest, EveryFileOfTheFaultTableEndsBackedUpExcludedOrListed) {
     }
     EXPECT_EQ(fs.Content("C:\\Tolvane\\Tolvane.htm"), "the help page");
     EXPECT_TRUE(w.form().Failed);
+    // The reasons are plain words.
+    for (const char* reason :
+         {"Its backup folder cannot be made: the file C:\\Tolvane\\C\\Blocked is in its place",
+          "The path holds a \".\" or \"..\" folder, which would lead its backup copy out of the "
+          "backup folder",
+          "Not enough space on the backup drive",
+          "Not backed up: the backup stopped for lack of space"})
+        EXPECT_NE(std::find(failures.begin(), failures.end(), reason), failures.end()) << reason;
 }
 
 // --- The old copy survives a failed copy ---

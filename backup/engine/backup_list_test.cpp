@@ -192,7 +192,7 @@ TEST(MirrorPath, NoLineLeadsOutOfTheMirrorTree) {
         {"C:\\Docs\\..", dots},
         {"C:\\Docs\\...\\a.txt", dots},
         {"C:\\Docs\\. .\\a.txt", dots},
-        {"C:\\d/../../Tolvane.htm", dots},  // Windows takes "/" for "\\"
+        {"C:\\d/../../Tolvane.htm", dots},  // Windows takes "/" for a backslash
         {"\\\\server\\..\\..\\x.txt", dots},
         {"\\\\.\\PhysicalDrive0", dots},
         {"C:name.txt", notFull},

@@ -258,8 +258,8 @@ TEST_F(RestoreDeleteTest, ASourceThatCannotBeDeletedIsSaidAndItsCopyStillGoes) {
     EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\Docs\\other.txt"}));
 }
 
-// Hand-edited lines whose copy path would leave the mirror tree: "C:\\..\\..\\Docs\\x" has
-// the source itself as its copy, "C:\\d\\..\\..\\Tolvane.htm" the program's help page.
+// Hand-edited lines whose copy path would leave the mirror tree: "C:\..\..\Docs\x" has
+// the source itself as its copy, "C:\d\..\..\Tolvane.htm" the program's help page.
 TEST_F(RestoreDeleteTest, ALineLeadingOutOfTheMirrorTreeIsNeitherRestoredNorDeleted) {
     const std::string intoSource = "C:\\..\\..\\Docs\\report.txt";
     const std::string intoHelp = "C:\\d\\..\\..\\Tolvane.htm";
