@@ -431,6 +431,16 @@ TEST_F(BackUpTest, SingleFileModeAddsTheRowInLowerCaseOrSaysWhyNot) {
     EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
     EXPECT_EQ(w.Rows(), (std::vector<std::string>{"c:\\docs\\open.doc", "c:\\docs\\plan.doc"}));
     EXPECT_FALSE(w.engine().StopBackup);
+
+    // A file where its mirror folder belongs: said in plain words, not passed over.
+    w.os.files.AddFile("C:\\Other\\x.txt", "x", kMonday);
+    w.os.files.AddFile("C:\\Tolvane\\C\\Other", "in the way", kMonday);
+    w.ui.ExpectMessage(
+        "C:\\Other\\x.txt cannot be backed up. Its backup folder cannot be made: the file "
+        "C:\\Tolvane\\C\\Other is in its place.");
+    w.form().Back_Up("C:\\Other\\x.txt", false);
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
+    EXPECT_NE(w.Row("c:\\other\\x.txt"), -1) << "listed, so that a run tries again";
 }
 
 TEST_F(BackUpTest, AReadOnlyCopyFromTheSingleFileModeIsStillBroughtUpToDate) {
