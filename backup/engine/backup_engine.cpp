@@ -29,6 +29,19 @@ bool SameDrive(const std::string& a, const std::string& b) {
     return a.size() >= 2 && b.size() >= 2 && SamePath(a.substr(0, 2), b.substr(0, 2));
 }
 
+// A listing that failed because the folder or its drive is not there (rather than, say,
+// because it may not be read).
+bool FolderNotThere(long status) {
+    const int number = MapFileError(status).number;
+    // 68: the drive or its share cannot be reached; 71: no medium; 267: a file took the
+    // folder's name.
+    return number == kErrPathNotFound || number == 68 || number == 71 || status == 267;
+}
+
+// The failure list's words for the files a lack of space left behind.
+constexpr char kNoRoomReason[] = "Not enough space on the backup drive";
+constexpr char kStoppedReason[] = "Not backed up: the backup stopped for lack of space";
+
 }  // namespace
 
 BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed)
@@ -56,7 +69,13 @@ std::string BackupEngine::DateTimeText(platform::FileTime time) {
 // --- One file ---
 
 void BackupEngine::Back_Up(const std::string& sFile, bool AutoBackup) {
-    if (StopBackup || stopRequested_) return;
+    if (stopRequested_) return;
+    if (StopBackup) {
+        // Nothing more is copied once the drive is full, yet every file left behind is
+        // told: no file of a run ends neither backed up nor listed.
+        if (AutoBackup && SpaceRanOut) TellLeftBehind(sFile);
+        return;
+    }
     RemovePlaceholder();
     if (AutoBackup)
         BackUpAutomatic(sFile);
@@ -64,15 +83,46 @@ void BackupEngine::Back_Up(const std::string& sFile, bool AutoBackup) {
         BackUpSingle(sFile);
 }
 
-void BackupEngine::EnsureMirrorFolder(const std::string& folder) {
+std::string BackupEngine::EnsureMirrorFolder(const std::string& folder) {
     const std::string key = LowerPath(folder);
-    if (knownFolders_.count(key)) return;
+    if (knownFolders_.count(key)) return "";
     FileInfo info;
-    if (!(app_.os.files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder())) {
+    auto isFolder = [&] {
+        return app_.os.files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder();
+    };
+    if (!isFolder()) {
         std::string path = folder;
-        if (!app_.services.CreatePath(path)) return;
+        // MakeSureDirectoryPathExists answers yes when a file has a folder's name (on
+        // Windows and Wine alike), so its yes is checked.
+        if (!app_.services.CreatePath(path) || !isFolder()) {
+            const std::string problem = MirrorFolderProblem(folder);
+            if (!problem.empty()) return problem;
+        }
     }
     knownFolders_.insert(key);
+    return "";
+}
+
+// CreatePath answers only yes or no: the folders are walked down from the program folder
+// to find the one in the way and why. Empty when the walk made them all after all.
+std::string BackupEngine::MirrorFolderProblem(const std::string& folder) {
+    std::size_t pos = app_.programFolder.size();
+    if (pos > 0 && app_.programFolder.back() == '\\') --pos;
+    if (folder.size() <= pos || folder[pos] != '\\') pos = folder.find('\\');
+    while (pos != std::string::npos) {
+        pos = folder.find('\\', pos + 1);
+        const std::string part = folder.substr(0, pos);
+        FileInfo info;
+        if (app_.os.files.GetFileInfo(part, &info) == kErrorSuccess) {
+            if (!info.IsFolder())
+                return "Its backup folder cannot be made: the file " + part + " is in its place";
+            continue;
+        }
+        const long made = app_.os.files.CreateDirectory(part);
+        if (made != kErrorSuccess && made != platform::kErrorAlreadyExists)
+            return "Its backup folder " + folder + " cannot be made: " + ReasonText(made);
+    }
+    return "";
 }
 
 bool BackupEngine::NetworkDriveUnavailable(const std::string& sFile) {
@@ -91,10 +141,27 @@ bool BackupEngine::NetworkDriveUnavailable(const std::string& sFile) {
 }
 
 void BackupEngine::RecordError(const std::string& sFile, long status) {
-    const FileError error = MapFileError(status);
-    // A folder of the path that is not there is passed over without a word.
-    if (error.number == kErrPathNotFound) return;
-    AddGroup({kUnableHeading, sFile, error.description, ""});
+    // Every error is told, a folder of the path that went away included.
+    AddGroup({kUnableHeading, sFile, MapFileError(status).description, ""});
+}
+
+void BackupEngine::TellLeftBehind(const std::string& sFile) {
+    if (exclusions_.IsExcluded(sFile)) return;
+    const std::string mirror = MirrorPath(app_.programFolder, sFile);
+    if (mirror.empty()) {
+        AddGroup({kUnableHeading, sFile, NoMirrorReason(sFile), ""});
+        return;
+    }
+    if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) return;
+    FileInfo source, backup;
+    if (!IsFile(app_.os.files.GetFileInfo(sFile, &source), source)) {
+        AddGroup({kNotFoundHeading, sFile, ""});
+        return;
+    }
+    if (IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup) &&
+        backup.lastWrite == source.lastWrite)
+        return;  // up to date all the same
+    AddGroup({kUnableHeading, sFile, kStoppedReason, ""});
 }
 
 void BackupEngine::BackUpAutomatic(const std::string& sFile) {
@@ -102,8 +169,8 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
 
     const std::string mirror = MirrorPath(app_.programFolder, sFile);
     if (mirror.empty()) {
-        // Not a path on a lettered drive or a share: there is nowhere to put a copy.
-        RecordError(sFile, 123);
+        // The line stays in the list as the user wrote it; it is told, never copied.
+        AddGroup({kUnableHeading, sFile, NoMirrorReason(sFile), ""});
         return;
     }
     const std::string mirrorFolder = MirrorFolder(app_.programFolder, sFile);
@@ -111,10 +178,11 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     // One query of the copy: when it is there its folder is too.
     FileInfo backup;
     const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
+    std::string folderProblem;
     if (backupExists)
         knownFolders_.insert(LowerPath(mirrorFolder));
     else
-        EnsureMirrorFolder(mirrorFolder);
+        folderProblem = EnsureMirrorFolder(mirrorFolder);
 
     if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) return;
 
@@ -142,8 +210,15 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
                 return;
             }
         }
-        if (!FreeSpaceFor(source.size, backup.size, mirror)) return;
+        if (!FreeSpaceFor(source.size, backup.size, mirror)) {
+            AddGroup({kUnableHeading, sFile, kNoRoomReason, ""});
+            return;
+        }
+    } else if (!folderProblem.empty()) {
+        AddGroup({kUnableHeading, sFile, folderProblem, ""});
+        return;
     } else if (!FreeSpaceFor(source.size, 0, "")) {
+        AddGroup({kUnableHeading, sFile, kNoRoomReason, ""});
         return;
     }
 
@@ -159,7 +234,11 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     if (status == platform::kErrorPathNotFound && !backupExists) {
         // The mirror folder went away during the run: make it again once.
         knownFolders_.erase(LowerPath(mirrorFolder));
-        EnsureMirrorFolder(mirrorFolder);
+        folderProblem = EnsureMirrorFolder(mirrorFolder);
+        if (!folderProblem.empty()) {
+            AddGroup({kUnableHeading, sFile, folderProblem, ""});
+            return;
+        }
         status = CopyIntoPlace(app_.os.files, sFile, mirror, false, CopyAttributes::ArchiveOnly,
                                source.attributes);
     }
@@ -170,16 +249,25 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
 void BackupEngine::BackUpSingle(const std::string& sFile) {
     platform::UiHooks& ui = app_.services.ui();
     const std::string mirror = MirrorPath(app_.programFolder, sFile);
-    long status = 123;  // no mirror path: not a file on a lettered drive
-    if (!mirror.empty()) {
-        const std::string folder = MirrorFolder(app_.programFolder, sFile);
-        knownFolders_.erase(LowerPath(folder));
-        EnsureMirrorFolder(folder);
-        FileInfo backup;
-        const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
-        status =
-            CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, CopyAttributes::AsCopied);
+    if (mirror.empty()) {
+        ui.MessageBox(sFile + " cannot be backed up. " + NoMirrorReason(sFile) + ".",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
     }
+    const std::string folder = MirrorFolder(app_.programFolder, sFile);
+    knownFolders_.erase(LowerPath(folder));
+    const std::string folderProblem = EnsureMirrorFolder(folder);
+    if (!folderProblem.empty()) {
+        // Listed, so that "Update now" tries again once the way is clear.
+        view_.AddRow(LowerPath(sFile));
+        ui.MessageBox(sFile + " cannot be backed up. " + folderProblem + ".",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
+    FileInfo backup;
+    const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
+    const long status =
+        CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, CopyAttributes::AsCopied);
     if (status != kErrorSuccess) {
         if (MapFileError(status).number == kErrPathNotFound) return;
         view_.AddRow(LowerPath(sFile));
@@ -214,9 +302,11 @@ bool BackupEngine::CheckFreeSpace(const std::string& source, const std::string& 
 
 bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
                                 const std::string& backup) {
-    if (backupSize >= sourceSize) return true;
-    // Whole bytes as 64-bit counts: a file over 2 GB is not a negative size.
-    const double needed = static_cast<double>(sourceSize - backupSize);
+    // The old copy stays until the new one is complete beside it, so the whole new file
+    // needs room, however small the growth. Whole bytes as 64-bit counts: a file over
+    // 2 GB is not a negative size.
+    const double needed = static_cast<double>(sourceSize);
+    if (needed == 0) return true;
     const std::uint64_t now = app_.os.clock.TickCount();
     if (!freeKnown_ || now - freeAskedAt_ >= kFreeSpaceAge || freeBytes_ < needed) {
         std::string folder = app_.programFolder;
@@ -233,23 +323,30 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSi
         StopBackup = true;
         return false;
     }
-    freeBytes_ -= needed;
+    // Once in place, the new copy has freed the old one's bytes.
+    freeBytes_ -= needed - static_cast<double>(backupSize);
     return true;
 }
 
 // --- The whole list ---
 
+void BackupEngine::ClearRunFlags() {
+    // A stop left by the re-scan of the run before would otherwise make this whole run
+    // (or a single file added after it) copy nothing and still end as a success.
+    StopBackup = false;
+    SpaceRanOut = false;
+    // A run that fits says "Backup complete" again, however full the drive was before.
+    NoSpace = false;
+    UnavailableDrive.clear();
+    knownFolders_.clear();
+    freeKnown_ = false;
+}
+
 void BackupEngine::BackUpAll() {
     view_.ClearFailures();
     app_.toolkit.DoEvents();
-    UnavailableDrive.clear();
-    // A stop left by the re-scan of the run before would otherwise make this whole run
-    // copy nothing and still end as a success.
-    StopBackup = false;
-    SpaceRanOut = false;
+    ClearRunFlags();
     exclusions_.Reload();
-    knownFolders_.clear();
-    freeKnown_ = false;
     const int rows = view_.RowCount();
     for (int row = 0; row < rows; ++row) {
         app_.toolkit.DoEvents();
@@ -268,10 +365,9 @@ void BackupEngine::RescanFolders() {
     freeKnown_ = false;
     platform::FileSystem& files = app_.os.files;
     const std::string listPath = app_.File(kBackupListName);
-    bool namesTaken = false;  // a file name has been taken from a listing
-    std::string candidate;    // the last candidate whose handling began
 
-    auto fail = [&] {
+    // The message names the file whose handling failed.
+    auto fail = [&](const std::string& candidate) {
         app_.services.ui().MessageBox(
             candidate + " could not be backed up. Make sure the file is not in use and try again",
             platform::kMbOk | platform::kMbIconCritical, kProductName);
@@ -289,9 +385,14 @@ void BackupEngine::RescanFolders() {
         const long status =
             platform::Find(files, folder + "\\*.*", platform::FindFilter::Everything, &found);
         if (status != kErrorSuccess && status != platform::kErrorFileNotFound) {
-            // The folder is gone or its drive is not there.
-            if (namesTaken) fail();
-            return;
+            // A folder that is gone, or whose drive is not there, is told and passed over,
+            // and the folders after it are still re-scanned. Its slot stays: the drive may
+            // be plugged in again.
+            if (FolderNotThere(status))
+                AddGroup({kNotFoundHeading, folder, ""});
+            else
+                AddGroup({kUnableHeading, folder, MapFileError(status).description, ""});
+            continue;
         }
         std::vector<std::string> candidates;
         for (const auto& entry : found)
@@ -303,15 +404,13 @@ void BackupEngine::RescanFolders() {
                              return app_.os.locale.CompareNoCase(a, b) < 0;
                          });
         if (candidates.empty()) continue;
-        namesTaken = true;
         app_.toolkit.DoEvents();
 
         // The list file read once for the folder; what this re-scan appends is added to
         // what it knows, so a later candidate finds it as a re-read would.
         std::string text;
         if (files.ReadFile(listPath, &text) != kErrorSuccess) {
-            candidate = candidates.front();
-            fail();
+            fail(candidates.front());
             return;
         }
         std::unordered_set<std::string> listed = ListedUnder(text, folder);
@@ -327,15 +426,9 @@ void BackupEngine::RescanFolders() {
             fresh.push_back(path);
             lines += path + "\r\n";
         }
-        // Every candidate of the folder is handled, listed or not: after the folder the
-        // last one is the last whose handling began.
-        if (fresh.empty()) {
-            candidate = candidates.back();
-            continue;
-        }
-        candidate = fresh.front();
+        if (fresh.empty()) continue;
         if (files.WriteFile(listPath, lines, true) != kErrorSuccess) {
-            fail();
+            fail(fresh.front());
             return;
         }
         view_.BeginRowUpdate();
@@ -349,13 +442,11 @@ void BackupEngine::RescanFolders() {
             }
             // Once the program is ending the rest are only made rows, as the list file
             // has them already: the list saved at exit keeps them.
-            candidate = path;
             Back_Up(path, true);
             view_.AddRow(path);
         }
         view_.EndRowUpdate();
         if (stopRequested_) return;
-        candidate = candidates.back();
     }
     PutCheck(view_, exclusions_, app_.toolkit, true);
 }

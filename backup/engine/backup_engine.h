@@ -35,6 +35,9 @@ public:
     // Every row of the list through Back_Up, after clearing the failure list and the
     // flags of the run before.
     void BackUpAll();
+    // Forgets what the run or action before left behind (a stop for lack of space, an
+    // unplugged drive): each run and each single-file backup starts from here.
+    void ClearRunFlags();
     // Appends and backs up the new files of the folders in section "Folders".
     void RescanFolders();
 
@@ -61,7 +64,7 @@ public:
 
     // --- Run-wide flags ---
     bool StopBackup = false;       // back up no further files until a run clears it
-    bool NoSpace = false;          // a file did not fit since the program started
+    bool NoSpace = false;          // a file of the last run did not fit: no "Backup complete"
     bool SpaceRanOut = false;      // a file of this run did not fit: it is not complete
     std::string UnavailableDrive;  // "N:" once a network drive was found unplugged
 
@@ -70,10 +73,16 @@ private:
                       const std::string& backup);
     void BackUpAutomatic(const std::string& sFile);
     void BackUpSingle(const std::string& sFile);
-    void EnsureMirrorFolder(const std::string& folder);
+    // Makes the mirror folder when it is not there: empty when it is there now,
+    // otherwise why it could not be made, in plain words.
+    std::string EnsureMirrorFolder(const std::string& folder);
+    std::string MirrorFolderProblem(const std::string& folder);
     bool NetworkDriveUnavailable(const std::string& sFile);
     void AddGroup(std::initializer_list<std::string> rows);
     void RecordError(const std::string& sFile, long status);
+    // A file a run reaches after it stopped for lack of space: listed unless excluded or
+    // up to date.
+    void TellLeftBehind(const std::string& sFile);
     std::string DateTimeText(platform::FileTime time);
     void RemovePlaceholder();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backup/engine/engine_test_world.h"
 #include "backup/engine/file_errors.h"
 
@@ -166,14 +168,17 @@ TEST_F(BackUpTest, ARowUncheckedDuringTheRunIsExcludedWhenItsTurnComes) {
 
 // --- Free space ---
 
-TEST_F(BackUpTest, AFileThatDoesNotFitStopsTheRunWithOneMessage) {
+TEST_F(BackUpTest, AFileThatDoesNotFitStopsTheRunWithOneMessageAndListsWhatItLeft) {
     w.os.files.AddFile("C:\\a.txt", std::string(100, 'a'), kTuesday);
     w.os.files.AddFile(EngineWorld::Mirror("C:\\a.txt"), "old", kMonday);
     w.os.files.AddFile("C:\\b.txt", std::string(5000, 'b'), kTuesday);
     w.os.files.AddFile(EngineWorld::Mirror("C:\\b.txt"), "old b", kMonday);
     w.os.files.AddFile("C:\\c.txt", "c", kTuesday);
-    w.os.files.AddFile("C:\\d.txt", "missing copy makes no entry", kTuesday);
-    w.Start({"C:\\a.txt", "C:\\b.txt", "C:\\c.txt", "C:\\gone.txt"});
+    w.os.files.AddFile("C:\\d.txt", "up to date", kTuesday);
+    w.os.files.AddFile(EngineWorld::Mirror("C:\\d.txt"), "up to date", kTuesday);
+    w.os.files.AddFile("C:\\e.txt", "excluded", kTuesday);
+    w.Put("NoBackup", "C:\\e.txt", "1");
+    w.Start({"C:\\a.txt", "C:\\b.txt", "C:\\c.txt", "C:\\d.txt", "C:\\e.txt", "C:\\gone.txt"});
     w.os.files.SetFreeSpace('C', 1000);
     w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\b.txt");
     w.engine().BackUpAll();
@@ -183,23 +188,36 @@ TEST_F(BackUpTest, AFileThatDoesNotFitStopsTheRunWithOneMessage) {
     EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), std::string(100, 'a'));
     EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\b.txt")), "old b");
     EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\c.txt")));
-    EXPECT_TRUE(w.Failures().empty());
+    // Nothing is copied after the stop, yet every file left behind is listed; an
+    // up-to-date or excluded one needs nothing.
+    const std::string stopped = "Not backed up: the backup stopped for lack of space";
+    EXPECT_EQ(w.Failures(),
+              (std::vector<std::string>{"Unable to backup :", "C:\\b.txt",
+                                        "Not enough space on the backup drive", "",
+                                        "Unable to backup :", "C:\\c.txt", stopped, "",
+                                        "File Not found :", "C:\\gone.txt", ""}));
+    EXPECT_TRUE(w.form().Failed);
     EXPECT_TRUE(w.engine().NoSpace);
     EXPECT_TRUE(w.engine().StopBackup);
 }
 
-TEST_F(BackUpTest, FreeSpaceIsAskedOnlyForGrowthAndSizesAre64Bit) {
+// The old copy stays until the new one is complete beside it: the whole new file must
+// fit, not only its growth.
+TEST_F(BackUpTest, FreeSpaceCountsTheWholeNewFileAndSizesAre64Bit) {
     struct Case {
         const char* name;
         std::uint64_t source, copy;  // 0: no copy yet
         std::uint64_t free;
-        const char* message;  // empty: copied without a word
+        bool fits;
     } cases[] = {
-        {"shrunk file on a full drive", 10, 20, 0, ""},
-        {"same size on a full drive", 20, 20, 0, ""},
-        {"new file that does not fit", 50, 0, 10, "Not enough space to back up "},
-        {"3 GB file, 1 GB free", 3ull << 30, 0, 1ull << 30, "Not enough space to back up "},
-        {"3 GB file, 4 GB free", 3ull << 30, 0, 4ull << 30, ""},
+        {"shrunk file on a full drive", 10, 20, 0, false},
+        {"shrunk file with room for itself", 10, 20, 10, true},
+        {"grown file, room for the growth only", 100, 60, 80, false},
+        {"grown file, room for the whole file", 100, 60, 100, true},
+        {"new file that does not fit", 50, 0, 10, false},
+        {"3 GB file, 1 GB free", 3ull << 30, 0, 1ull << 30, false},
+        {"3 GB file, 4 GB free", 3ull << 30, 0, 4ull << 30, true},
+        {"3 GB file over a 2 GB copy, 2 GB free", 3ull << 30, 2ull << 30, 2ull << 30, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,12 +230,131 @@ TEST_F(BackUpTest, FreeSpaceIsAskedOnlyForGrowthAndSizesAre64Bit) {
         }
         world.Start({"C:\\big.bin"});
         world.os.files.SetFreeSpace('C', c.free);
-        if (*c.message) world.ui.ExpectMessage(c.message);
+        if (!c.fits)
+            world.ui.ExpectMessage(std::string("Not enough space to back up ") +
+                                   (c.copy ? "C:\\Tolvane\\C\\big.bin" : ""));
         world.engine().BackUpAll();
         EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\big.bin")),
-                  *c.message ? (c.copy ? "old" : "") : "data");
-        EXPECT_EQ(world.engine().NoSpace, *c.message != '\0');
+                  !c.fits ? (c.copy ? "old" : "") : "data");
+        EXPECT_EQ(world.engine().NoSpace, !c.fits);
     }
+}
+
+TEST_F(BackUpTest, TooLittleRoomIsToldBeforeTheCopyNotAsDiskFullAfterIt) {
+    // The drive really fills as bytes are written: room for the 40 bytes of growth, not
+    // for the 100 of the new copy made beside the old one.
+    Pair("C:\\a.txt", std::string(100, 'n'), kTuesday, std::string(60, 'o'), kMonday);
+    w.Start({"C:\\a.txt"});
+    w.os.files.SetTrackFreeSpace('C', true);
+    w.os.files.SetFreeSpace('C', 80);
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\a.txt");
+    w.engine().BackUpAll();
+    EXPECT_EQ(w.Failures(), (std::vector<std::string>{"Unable to backup :", "C:\\a.txt",
+                                                      "Not enough space on the backup drive", ""}));
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), std::string(60, 'o'));
+    EXPECT_EQ(w.os.files.List("C:\\Tolvane\\C"), std::vector<std::string>{"a.txt"});
+}
+
+// --- Every file accounted for ---
+
+// However a file fails, a run never ends with it neither copied, up to date, excluded
+// nor listed in the failure window: the user is never told "complete" over a gap.
+TEST_F(BackUpTest, EveryFileOfTheFaultTableEndsBackedUpExcludedOrListed) {
+    enum Outcome { Copied, UpToDate, Excluded, Listed };
+    struct Case {
+        const char* name;
+        std::string source;
+        Outcome outcome;
+    };
+    // Rows run in sorted order: the space stop comes last but one, on Z:.
+    const Case cases[] = {
+        {"missing", "C:\\Faults\\01-missing.txt", Listed},
+        {"locked", "C:\\Faults\\02-locked.txt", Listed},
+        {"read-only copy", "C:\\Faults\\03-read-only-copy.txt", Copied},
+        {"newer copy declined", "C:\\Faults\\04-newer-copy.txt", Listed},
+        {"pulled drive", "N:\\Shared\\05-pulled.txt", Listed},
+        {"mirror folder blocked", "C:\\Blocked\\06-blocked.txt", Listed},
+        {"disk full part-way", "C:\\Faults\\07-disk-full.txt", Listed},
+        {"bad path", "C:\\d\\..\\..\\Tolvane.htm", Listed},  // its copy: the help page
+        {"excluded", "C:\\Faults\\10-excluded.txt", Excluded},
+        {"up to date", "C:\\Faults\\11-up-to-date.txt", UpToDate},
+        {"new", "C:\\Faults\\12-new.txt", Copied},
+        {"space stop", "Z:\\98-space.bin", Listed},
+        {"after the space stop", "Z:\\99-after.txt", Listed},
+    };
+    fakes::FakeFileSystem& fs = w.os.files;
+    fs.AddDrive('Z');
+    fs.AddNetworkDrive('N');
+    for (const Case& c : cases)
+        if (c.name != std::string("missing")) fs.AddFile(c.source, c.name, kTuesday);
+    fs.AddFile("C:\\Tolvane\\Tolvane.htm", "the help page", kMonday);
+    fs.Lock("C:\\Faults\\02-locked.txt");
+    fs.AddFile(EngineWorld::Mirror("C:\\Faults\\03-read-only-copy.txt"), "old", kMonday,
+               kAttrReadOnly | kAttrArchive);
+    fs.AddFile("C:\\Faults\\04-newer-copy.txt", "older", kMonday);
+    fs.AddFile(EngineWorld::Mirror("C:\\Faults\\04-newer-copy.txt"), "newer", kTuesday);
+    fs.SetConnected('N', false);
+    fs.AddFile("C:\\Tolvane\\C\\Blocked", "a file where a mirror folder belongs", kMonday);
+    fs.AddFile(EngineWorld::Mirror("C:\\Faults\\11-up-to-date.txt"), "up to date", kTuesday);
+    fs.SetReportedSize("Z:\\98-space.bin", 1ull << 40);
+    w.Put("NoBackup", "C:\\Faults\\10-excluded.txt", "1");
+    std::vector<std::string> lines;
+    for (const Case& c : cases) lines.push_back(c.source);
+    w.Start(lines);
+    w.form().Check6.SetValue(1);
+    fs.FailCopiesPartway(EngineWorld::Mirror("C:\\Faults\\07-disk-full.txt"),
+                         platform::kErrorDiskFull);
+    w.ui.ExpectAnyMessage(kIdNo);  // keep the newer copy
+    w.ui.ExpectMessage("Not enough space to back up ");
+    w.engine().BackUpAll();
+    EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+
+    const std::vector<std::string> failures = w.Failures();
+    auto listed = [&](const std::string& path) {
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            if (failures[i] == path && i > 0 && !failures[i - 1].empty()) return true;
+            // One entry for an unplugged network drive stands for all its files.
+            if (failures[i] == kNetworkHeading && i + 1 < failures.size() &&
+                SamePath(failures[i + 1], path.substr(0, 3)))
+                return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string mirror = EngineWorld::Mirror(c.source);
+        const bool current = !mirror.empty() && fs.Exists(mirror) && fs.Exists(c.source) &&
+                             fs.LastWrite(mirror) == fs.LastWrite(c.source) &&
+                             fs.Content(mirror) == fs.Content(c.source);
+        const bool excluded = w.Setting("NoBackup", c.source) == "1";
+        EXPECT_TRUE(current || excluded || listed(c.source)) << "unaccounted for";
+        switch (c.outcome) {
+            case Copied:
+                EXPECT_TRUE(current);
+                EXPECT_EQ(fs.Content(mirror), c.name);
+                break;
+            case UpToDate:
+                EXPECT_EQ(fs.Content(mirror), "up to date");
+                break;
+            case Excluded:
+                EXPECT_TRUE(excluded);
+                EXPECT_FALSE(fs.Exists(mirror));
+                break;
+            case Listed:
+                EXPECT_TRUE(listed(c.source));
+                break;
+        }
+    }
+    EXPECT_EQ(fs.Content("C:\\Tolvane\\Tolvane.htm"), "the help page");
+    EXPECT_TRUE(w.form().Failed);
+    // The reasons are plain words.
+    for (const char* reason :
+         {"Its backup folder cannot be made: the file C:\\Tolvane\\C\\Blocked is in its place",
+          "The path holds a \".\" or \"..\" folder, which would lead its backup copy out of the "
+          "backup folder",
+          "Not enough space on the backup drive",
+          "Not backed up: the backup stopped for lack of space"})
+        EXPECT_NE(std::find(failures.begin(), failures.end(), reason), failures.end()) << reason;
 }
 
 // --- The old copy survives a failed copy ---
@@ -294,6 +431,16 @@ TEST_F(BackUpTest, SingleFileModeAddsTheRowInLowerCaseOrSaysWhyNot) {
     EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
     EXPECT_EQ(w.Rows(), (std::vector<std::string>{"c:\\docs\\open.doc", "c:\\docs\\plan.doc"}));
     EXPECT_FALSE(w.engine().StopBackup);
+
+    // A file where its mirror folder belongs: said in plain words, not passed over.
+    w.os.files.AddFile("C:\\Other\\x.txt", "x", kMonday);
+    w.os.files.AddFile("C:\\Tolvane\\C\\Other", "in the way", kMonday);
+    w.ui.ExpectMessage(
+        "C:\\Other\\x.txt cannot be backed up. Its backup folder cannot be made: the file "
+        "C:\\Tolvane\\C\\Other is in its place.");
+    w.form().Back_Up("C:\\Other\\x.txt", false);
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
+    EXPECT_NE(w.Row("c:\\other\\x.txt"), -1) << "listed, so that a run tries again";
 }
 
 TEST_F(BackUpTest, AReadOnlyCopyFromTheSingleFileModeIsStillBroughtUpToDate) {

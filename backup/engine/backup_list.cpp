@@ -59,16 +59,68 @@ std::string FolderBase(const std::string& programFolder) {
     return base;
 }
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }  // Windows reads both
+
+bool IsDriveRooted(const std::string& source) {
+    return source.size() >= 3 && IsLetter(source[0]) && source[1] == ':' && source[2] == '\\';
+}
+
+bool IsShare(const std::string& source) {
+    return source.size() > 2 && source[0] == '\\' && source[1] == '\\' && !IsSeparator(source[2]);
+}
+
+// "." and ".." and what Windows trims to them ("...", ". .").
+bool OnlyDotsAndSpaces(const std::string& name) {
+    return !name.empty() && name.find_first_not_of(". ") == std::string::npos;
+}
+
+// The names Windows opens as a device in every folder, with or without an extension.
+bool IsDeviceName(const std::string& name) {
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    base = LowerPath(base);
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+        if (base == device) return true;
+    if (base.size() != 4 || (base.compare(0, 3, "com") != 0 && base.compare(0, 3, "lpt") != 0))
+        return false;
+    const auto digit = static_cast<unsigned char>(base[3]);
+    // COM1 ... COM9, and the superscript digits of the ANSI code page (COM\xB9 is COM1).
+    return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
 }  // namespace
 
+std::string NoMirrorReason(const std::string& source) {
+    std::size_t start = 0;
+    if (IsDriveRooted(source))
+        start = 3;
+    else if (IsShare(source))
+        start = 2;
+    else
+        return "The path does not begin with a drive letter, a colon and a backslash";
+    for (std::size_t pos = start; pos <= source.size();) {
+        std::size_t end = pos;
+        while (end < source.size() && !IsSeparator(source[end])) ++end;
+        const std::string part = source.substr(pos, end - pos);
+        if (OnlyDotsAndSpaces(part))
+            return "The path holds a \".\" or \"..\" folder, which would lead its backup copy "
+                   "out of the backup folder";
+        if (part.find(':') != std::string::npos)
+            return "The path holds a colon after its drive letter";
+        if (IsDeviceName(part))
+            return "The path names a Windows device (such as CON, NUL or COM1), not a file";
+        pos = end + 1;
+    }
+    return "";
+}
+
 std::string MirrorPath(const std::string& programFolder, const std::string& source) {
-    if (source.size() >= 3 && IsLetter(source[0]) && source[1] == ':' && source[2] == '\\')
+    if (!NoMirrorReason(source).empty()) return "";
+    if (IsDriveRooted(source))
         return FolderBase(programFolder) + "\\" + source[0] + source.substr(2);
     // A share has no drive letter; its copies go under "UNC", so the mirror tree never
     // holds a doubled backslash.
-    if (source.size() > 2 && source[0] == '\\' && source[1] == '\\' && source[2] != '\\')
-        return FolderBase(programFolder) + "\\UNC" + source.substr(1);
-    return "";
+    return FolderBase(programFolder) + "\\UNC" + source.substr(1);
 }
 
 std::string MirrorFolder(const std::string& programFolder, const std::string& source) {

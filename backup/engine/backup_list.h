@@ -34,12 +34,20 @@ std::string ListFileText(const std::vector<std::string>& rows, bool skipEmpty);
 long WriteListFile(platform::FileSystem& files, const std::string& path,
                    const std::vector<std::string>& rows, bool skipEmpty);
 
+// Why `source` can have no backup copy inside the program folder's mirror tree, in
+// plain words; empty when it can. Backup.list is a text file a user may edit, and the
+// copy's path is made from the line: a line that is not a full path ("C:name" is relative
+// to the drive's current folder), or that holds "." or ".." folders, a colon past the
+// drive or a device name (NUL, COM1 ...), would name a file outside the tree, the source
+// itself, or a device. Such a line is never copied, restored or deleted.
+std::string NoMirrorReason(const std::string& source);
+
 // The path of the backup copy of `source` inside `programFolder`: the folder, a
 // backslash, the source's drive letter and the source from its third character on
 // (C:\Docs\a.doc -> <folder>\C\Docs\a.doc). A program folder given with a trailing
 // backslash (a drive root) gets no second one. A UNC source \\server\share\x goes under
-// the folder "UNC" (<folder>\UNC\server\share\x). Any other source (empty, relative, or
-// a drive letter without a backslash) has no backup copy: the answer is empty.
+// the folder "UNC" (<folder>\UNC\server\share\x). A source with a NoMirrorReason has no
+// backup copy: the answer is empty.
 std::string MirrorPath(const std::string& programFolder, const std::string& source);
 
 // MirrorPath without its last backslash and what follows; empty when there is none.

@@ -160,10 +160,60 @@ TEST(MirrorPath, RepeatsTheDriveLetterAndFoldersInsideTheProgramFolder) {
         {"C:\\Tolvane", "", "", ""},
         {"C:\\Tolvane", "Docs\\a.txt", "", ""},
         {"C:\\Tolvane", "C:a.txt", "", ""},
+        // Names that only look like "." or ".." or a device stay inside.
+        {"C:\\Tolvane", "C:\\v1..2\\.profile", "C:\\Tolvane\\C\\v1..2\\.profile",
+         "C:\\Tolvane\\C\\v1..2"},
+        {"C:\\Tolvane", "C:\\console\\com10.txt", "C:\\Tolvane\\C\\console\\com10.txt",
+         "C:\\Tolvane\\C\\console"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MirrorPath(c.folder, c.source), c.mirror) << c.source;
         EXPECT_EQ(MirrorFolder(c.folder, c.source), c.mirrorFolder) << c.source;
+        EXPECT_EQ(NoMirrorReason(c.source).empty(), *c.mirror != '\0') << c.source;
+    }
+}
+
+// A hand-edited line whose copy would land outside the mirror tree (or on the source, or
+// on a device) has no copy at all, and says why.
+TEST(MirrorPath, NoLineLeadsOutOfTheMirrorTree) {
+    const std::string notFull = "The path does not begin with a drive letter, a colon and a backslash";
+    const std::string dots =
+        "The path holds a \".\" or \"..\" folder, which would lead its backup copy out of the "
+        "backup folder";
+    const std::string colon = "The path holds a colon after its drive letter";
+    const std::string device = "The path names a Windows device (such as CON, NUL or COM1), not a file";
+    struct Case {
+        const char* source;
+        const std::string& reason;
+    } cases[] = {
+        {"C:\\..\\..\\Docs\\report.txt", dots},  // its copy would be the source itself
+        {"C:\\d\\..\\..\\Tolvane.htm", dots},        // ... or the program's help page
+        {"C:\\Docs\\.\\a.txt", dots},
+        {"C:\\Docs\\..", dots},
+        {"C:\\Docs\\...\\a.txt", dots},
+        {"C:\\Docs\\. .\\a.txt", dots},
+        {"C:\\d/../../Tolvane.htm", dots},  // Windows takes "/" for a backslash
+        {"\\\\server\\..\\..\\x.txt", dots},
+        {"\\\\.\\PhysicalDrive0", dots},
+        {"C:name.txt", notFull},
+        {"C:", notFull},
+        {"C:/Docs/a.txt", notFull},
+        {"\\Docs\\a.txt", notFull},
+        {"\\\\\\x", notFull},
+        {"C:\\Docs\\a.txt:hidden", colon},
+        {"C:\\Docs\\D:\\x.txt", colon},
+        {"\\\\?\\C:\\Tolvane.htm", colon},
+        {"C:\\Docs\\NUL", device},
+        {"C:\\Docs\\con.txt", device},
+        {"C:\\Aux \\a.txt", device},
+        {"C:\\Docs\\com1", device},
+        {"C:\\Docs\\LPT9.log", device},
+        {"C:\\Docs\\CONOUT$", device},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NoMirrorReason(c.source), c.reason) << c.source;
+        EXPECT_EQ(MirrorPath("C:\\Tolvane", c.source), "") << c.source;
+        EXPECT_EQ(MirrorFolder("C:\\Tolvane", c.source), "") << c.source;
     }
 }
 

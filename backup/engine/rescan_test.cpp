@@ -69,46 +69,49 @@ TEST_F(RescanTest, EmptySlotsArePassedOverAndTheFoldersAfterThemStillWatched) {
     EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Three\\c.txt")), "c");
 }
 
-TEST_F(RescanTest, AMissingFolderEndsItSilentlyBeforeAnyFileAndWithAMessageAfter) {
-    {
-        SCOPED_TRACE("first folder gone");
-        EngineWorld world;
-        world.Put("Folders", "1", "C:\\Gone");
-        world.os.files.AddFile("C:\\Two\\b.txt", "b", kMonday);
-        world.Put("Folders", "2", "C:\\Two");
-        world.Start({"C:\\listed.txt"});
-        world.form().List1.SetChecked(0, false);
-        world.engine().RescanFolders();
-        EXPECT_TRUE(world.ui.Messages().empty());
-        EXPECT_EQ(world.Row("C:\\Two\\b.txt"), -1);
-        EXPECT_FALSE(world.form().List1.Checked(0)) << "the marks are not set again";
-    }
-    // The second folder gone: the message names the last file of the first folder,
-    // whether that file was new or listed already.
-    struct Case {
-        const char* name;
-        std::vector<std::string> listed;
-    } cases[] = {
-        {"every file new", {"C:\\listed.txt"}},
-        {"the last file listed already", {"C:\\One\\c.txt"}},
-        {"no file new", {"C:\\One\\a.txt", "C:\\One\\b.txt", "C:\\One\\c.txt"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EngineWorld world;
-        for (const char* name : {"a", "b", "c"})
-            world.os.files.AddFile(std::string("C:\\One\\") + name + ".txt", name, kMonday);
-        world.Put("Folders", "1", "C:\\One");
-        world.Put("Folders", "2", "C:\\Gone");
-        world.Start(c.listed);
-        world.ui.ExpectMessage(
-            "C:\\One\\c.txt could not be backed up. Make sure the file is not in use and try "
-            "again");
-        world.engine().RescanFolders();
-        EXPECT_EQ(world.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconCritical);
-        EXPECT_EQ(world.ui.LastMessage()->title, "Tolvane");
-        EXPECT_NE(world.Row("C:\\One\\b.txt"), -1);
-    }
+// A watched folder that is gone (deleted, a file in its place, its network drive
+// unplugged) is told in the failure window; it silences none of the folders after it,
+// and keeps its slot.
+TEST_F(RescanTest, AMissingFolderIsListedAndTheFoldersAfterItAreStillRescanned) {
+    w.os.files.AddFile("C:\\Work\\new.txt", "n", kMonday);
+    w.os.files.AddFile("C:\\Blocked", "a file where the folder was", kMonday);
+    w.os.files.AddNetworkDrive('N');
+    w.os.files.AddFile("N:\\Shared\\s.txt", "s", kMonday);
+    w.os.files.SetConnected('N', false);
+    w.os.files.AddFile("C:\\Last\\z.txt", "z", kMonday);
+    const std::vector<std::string> slots = {"C:\\Old", "C:\\Work", "C:\\Blocked", "N:\\Shared",
+                                            "C:\\Last"};
+    for (std::size_t i = 0; i < slots.size(); ++i) w.Put("Folders", std::to_string(i + 1), slots[i]);
+    w.Start({"C:\\listed.txt"});
+    w.engine().RescanFolders();
+
+    EXPECT_TRUE(w.ui.Messages().empty());
+    EXPECT_EQ(w.Failures(),
+              (std::vector<std::string>{"File Not found :", "C:\\Old", "", "File Not found :",
+                                        "C:\\Blocked", "", "File Not found :", "N:\\Shared", ""}));
+    EXPECT_TRUE(w.form().Failed);
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Work\\new.txt")), "n");
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Last\\z.txt")), "z");
+    EXPECT_EQ(w.os.files.Content(kListFile), "C:\\listed.txt\r\nC:\\Work\\new.txt\r\nC:\\Last\\z.txt\r\n");
+    EXPECT_TRUE(w.form().List1.Checked(w.Row("C:\\Last\\z.txt"))) << "the marks are set at the end";
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(w.Setting("Folders", std::to_string(i + 1)), slots[i]);
+}
+
+TEST_F(RescanTest, ItsMessageNamesTheFileItWasHandling) {
+    for (const char* name : {"a", "b"})
+        w.os.files.AddFile(std::string("C:\\One\\") + name + ".txt", name, kMonday);
+    w.os.files.AddFile("C:\\Two\\new.txt", "n", kMonday);
+    w.Put("Folders", "1", "C:\\One");
+    w.Put("Folders", "2", "C:\\Two");
+    w.Start({"C:\\One\\a.txt", "C:\\One\\b.txt"});
+    w.os.files.FailWrites(kListFile, platform::kErrorAccessDenied);
+    w.ui.ExpectMessage(
+        "C:\\Two\\new.txt could not be backed up. Make sure the file is not in use and try again");
+    w.engine().RescanFolders();
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconCritical);
+    EXPECT_EQ(w.ui.LastMessage()->title, "Tolvane");
+    EXPECT_EQ(w.Row("C:\\Two\\new.txt"), -1);
 }
 
 TEST_F(RescanTest, AStoppedRunStillListsNewFilesButCopiesNone) {

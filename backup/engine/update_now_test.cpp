@@ -98,7 +98,7 @@ TEST_F(UpdateNowTest, FailuresBringUpTheFailureWindow) {
     EXPECT_NE(w.form().Label2.Caption().rfind("Last backup was", 0), 0u);
 }
 
-TEST_F(UpdateNowTest, NoSpaceLeavesOutBackupCompleteFromThenOnAndMarksTheRunIncomplete) {
+TEST_F(UpdateNowTest, ARunOutOfSpaceListsWhatItLeftAndTheNextRunThatFitsIsComplete) {
     w.os.files.AddFile("C:\\a.txt", std::string(1000, 'a'), kMonday);
     w.os.files.AddFile("C:\\Work\\new.txt", "n", kMonday);
     w.Put("Folders", "1", "C:\\Work");
@@ -106,21 +106,31 @@ TEST_F(UpdateNowTest, NoSpaceLeavesOutBackupCompleteFromThenOnAndMarksTheRunInco
     w.os.files.SetFreeSpace('C', 10);
     w.ui.ExpectMessage("Not enough space to back up ");
     PressUpdateNow();
-    EXPECT_EQ(w.ui.Messages().size(), 1u);
+    EXPECT_EQ(w.ui.Messages().size(), 1u) << "no \"Backup complete\"";
     EXPECT_EQ(w.Row("C:\\Work\\new.txt"), -1) << "a stopped run skips the re-scan";
     EXPECT_FALSE(w.engine().StopBackup);
-    // Nothing was copied: the report must not say every file was backed up.
+    // Nothing was copied: the report must not say every file was backed up, and the
+    // failure window says which file was left.
     EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+    EXPECT_EQ(w.Failures(), (std::vector<std::string>{"Unable to backup :", "C:\\a.txt",
+                                                      "Not enough space on the backup drive", ""}));
+    EXPECT_TRUE(w.form2().IsVisible());
+    w.form2().Command1.PerformClick();
     w.ui.ExpectMessage("Last backup was on 1/15/2024 at 9:30:00 AM\r\rNot all files could be "
-                       "backed up. \r\rThe next scheduled backup is at 1:30:00 PM");
+                       "backed up. \r\rThe next scheduled backup is at 1:30:00 PM\r\rWould you "
+                       "like to see a list of the files not backed up?",
+                       kIdNo);
     w.form().Command4[2].PerformClick();
 
+    // The run that fits is not told it ran out of space the time before.
     w.os.files.SetFreeSpace('C', 1 << 20);
-    PressUpdateNow();  // the file fits now, yet no "Backup complete" any more
-    EXPECT_EQ(w.ui.Messages().size(), 2u);
+    w.ui.ExpectMessage("Backup complete");
+    PressUpdateNow();
+    EXPECT_EQ(w.ui.Messages().size(), 3u);
     EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror("C:\\a.txt")));
     EXPECT_NE(w.Row("C:\\Work\\new.txt"), -1);
     EXPECT_EQ(w.Setting("Settings", "Error"), "");
+    EXPECT_TRUE(w.Failures().empty());
 }
 
 TEST_F(UpdateNowTest, TheTrayEntryAsksFirstAndNeverStartsASecondRun) {

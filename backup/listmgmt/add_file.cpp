@@ -44,11 +44,21 @@ void AddFile(ListContext& c) {
                       platform::kMbOk | platform::kMbIconExclamation, kProductName);
         return;
     }
+    // A name the dialog gives never leads out of the mirror tree, yet what is appended
+    // here is what every later run trusts.
+    const std::string why = NoMirrorReason(path);
+    if (!why.empty()) {
+        ui.MessageBox(path + " cannot be backed up. " + why + ".",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
     const int answer =
         ui.MessageBox(std::string("Do you want ") + kProductName + " to backup the file " + path,
                       platform::kMbYesNo, kProductName);
     if (answer != platform::kIdYes) return;
     c.failed = false;
+    // A run that stopped (the drive full) must not keep this file from its backup.
+    c.engine.ClearRunFlags();
     settings.Write("Settings", "LastDir", FolderOfFile(path));
 
     const std::string listFile = c.app.File(kBackupListName);

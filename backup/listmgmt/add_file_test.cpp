@@ -87,6 +87,12 @@ TEST_F(AddFileTest, RefusalsAddNothing) {
          "\\\\Server\\Share\\a.txt",
          {{"You may only backup files that are located on Mapped drives.", platform::kIdOk}},
          platform::kMbOk | platform::kMbIconExclamation},
+        {"a name leading out of the mirror tree",
+         "C:\\Docs\\..\\..\\Tolvane\\Tolvane.htm",
+         {{"C:\\Docs\\..\\..\\Tolvane\\Tolvane.htm cannot be backed up. The path holds a \".\" or "
+           "\"..\" folder, which would lead its backup copy out of the backup folder.",
+           platform::kIdOk}},
+         platform::kMbOk | platform::kMbIconExclamation},
         {"answered No",
          "C:\\Docs\\new.txt",
          {{"Do you want Tolvane to backup the file C:\\Docs\\new.txt", kIdNo}},
@@ -127,6 +133,27 @@ TEST_F(AddFileTest, RefusalsAddNothing) {
         EXPECT_EQ(world.Setting("Settings", "LastDir"), yes ? "c:\\DOCS" : "");
         EXPECT_FALSE(world.form().Command5.Enabled());
     }
+}
+
+// A scheduled run whose re-scan ran out of space leaves its stop behind; the next file
+// the user adds is backed up all the same, and gets its row.
+TEST_F(AddFileTest, AFileAddedAfterARunThatRanOutOfSpaceIsBackedUp) {
+    w.os.files.AddFile("C:\\Work\\big.bin", std::string(500, 'b'), kMonday);
+    w.os.files.AddFile("C:\\Docs\\small.txt", "small", kMonday);
+    w.Put("Folders", "1", "C:\\Work");
+    w.Start({"C:\\listed.txt"});
+    w.os.files.SetFreeSpace('C', 100);
+    w.ui.ExpectMessage("Not enough space to back up ");
+    w.engine().RescanFolders();
+    ASSERT_TRUE(w.engine().StopBackup);
+
+    w.ui.ExpectOpenDialog("C:\\Docs\\small.txt");
+    ExpectQuestion("C:\\Docs\\small.txt", kIdYes);
+    Press();
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Docs\\small.txt")), "small");
+    EXPECT_NE(w.Row("c:\\docs\\small.txt"), -1);
+    EXPECT_EQ(w.form().Label2.Caption(), "small.txt has been backed up successfully");
+    EXPECT_FALSE(w.engine().StopBackup);
 }
 
 TEST_F(AddFileTest, TheDialogOpensWhereTheLastAddWas) {

@@ -67,7 +67,7 @@ void FolderAdd::Backup() {
     CloseTheLayout();
     busy_ = false;
 
-    c_.engine.UnavailableDrive.clear();
+    c_.engine.ClearRunFlags();
     AddFolderFiles(folder);
     c_.controls.selectFolder.SetEnabled(true);
 }

@@ -113,12 +113,19 @@ void SelectionModes::PairClick(int index) {
         CommonEnd(false);
         return;
     }
-    for (const std::string& source : chosen) DeleteBackup(source);
-    FinishDelete(chosen);
+    std::vector<std::string> done;
+    for (const std::string& source : chosen)
+        if (DeleteBackup(source)) done.push_back(source);
+    FinishDelete(done);
 }
 
 void SelectionModes::FinishDelete(const std::vector<std::string>& chosen) {
     ListView& view = c_.view;
+    // Every line chosen was refused: the list file stays exactly as it is.
+    if (chosen.empty()) {
+        CommonEnd(false);
+        return;
+    }
     std::unordered_set<std::string> gone;
     for (const std::string& source : chosen) gone.insert(LowerPath(source));
     for (int row = 0; row < view.RowCount();) {
@@ -177,8 +184,16 @@ void SelectionModes::RestoreFile(const std::string& source) {
     platform::FileSystem& files = c_.app.os.files;
     platform::UiHooks& ui = services.ui();
 
+    // A line whose copy would lie outside the mirror tree (hand-edited "..", "C:name")
+    // could name the source itself, or another file: nothing is touched.
+    const std::string why = NoMirrorReason(source);
+    if (!why.empty()) {
+        ui.MessageBox(source + " cannot be restored. " + why + ".",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
     const std::string backup = MirrorPath(c_.app.programFolder, source);
-    if (backup.empty() || !services.FileExists(backup)) {
+    if (!services.FileExists(backup)) {
         ui.MessageBox("The Backup file for " + source + " was not found.",
                       platform::kMbOk | platform::kMbIconExclamation, kProductName);
         return;
@@ -204,13 +219,22 @@ void SelectionModes::RestoreFile(const std::string& source) {
     c_.app.toolkit.DoEvents();
 }
 
-void SelectionModes::DeleteBackup(const std::string& source) {
+bool SelectionModes::DeleteBackup(const std::string& source) {
     winservices::Services& services = c_.app.services;
     platform::FileSystem& files = c_.app.os.files;
     platform::UiHooks& ui = services.ui();
     MainControls& m = c_.controls;
 
     c_.view.ShowRowStatus("", ui::kWhite);
+    // Such a line's "backup copy" could be the source itself (C:\..\..\Docs\x), and its
+    // "source" a file elsewhere (C:name): neither is deleted, and the line stays as it is.
+    const std::string why = NoMirrorReason(source);
+    if (!why.empty()) {
+        ui.MessageBox(source + " was not deleted, nor any copy of it. " + why +
+                          ". The line stays in the list; uncheck it to leave it out of backups.",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return false;
+    }
     const std::string sourceFolder = FolderBefore(source);
 
     if (m.deleteOriginal.Value() == 1 && services.FileExists(source)) {
@@ -226,26 +250,26 @@ void SelectionModes::DeleteBackup(const std::string& source) {
     }
 
     const std::string backup = MirrorPath(c_.app.programFolder, source);
-    if (backup.empty()) return;
     platform::FileInfo info;
     if (files.GetFileInfo(backup, &info) == kErrorSuccess && !info.IsFolder()) {
         // The copy of a single-file add keeps a read-only attribute it took from its
         // source; the user asked for the copy to go, and it goes.
         if (info.attributes & platform::kAttrReadOnly)
             files.SetAttributes(backup, platform::kAttrArchive);
-        if (files.DeleteFile(backup) != kErrorSuccess) return;
+        if (files.DeleteFile(backup) != kErrorSuccess) return true;
     }
 
     const std::string mirrorFolder = FolderBefore(backup);
     ui::FileList& left = m.files;
     left.Path = mirrorFolder;
     left.Refresh();
-    if (left.ListCount() > 0) return;
+    if (left.ListCount() > 0) return true;
     c_.app.toolkit.DoEvents();
     // A mirror folder that still holds folders stays, and so does the watch on its source.
     if (services.FolderExists(mirrorFolder) && files.RemoveDirectory(mirrorFolder) != kErrorSuccess)
-        return;
+        return true;
     FreeFolderSlot(c_.app.settings, c_.app.toolkit, sourceFolder);
+    return true;
 }
 
 }  // namespace tolvane

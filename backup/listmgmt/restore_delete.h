@@ -31,8 +31,9 @@ public:
     // it, so a copy that fails leaves the source as it was.
     void RestoreFile(const std::string& source);
     // Deletes the backup copy of `source` (and the source, when asked), then its mirror
-    // folder once empty, and then stops watching the source's folder.
-    void DeleteBackup(const std::string& source);
+    // folder once empty, and then stops watching the source's folder. False when the
+    // line has no backup copy at all: it says why, touches nothing, and its row stays.
+    bool DeleteBackup(const std::string& source);
 
 private:
     bool ListIsEmpty() const;

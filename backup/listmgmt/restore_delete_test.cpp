@@ -258,6 +258,61 @@ TEST_F(RestoreDeleteTest, ASourceThatCannotBeDeletedIsSaidAndItsCopyStillGoes) {
     EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\Docs\\other.txt"}));
 }
 
+// Hand-edited lines whose copy path would leave the mirror tree: "C:\..\..\Docs\x" has
+// the source itself as its copy, "C:\d\..\..\Tolvane.htm" the program's help page.
+TEST_F(RestoreDeleteTest, ALineLeadingOutOfTheMirrorTreeIsNeitherRestoredNorDeleted) {
+    const std::string intoSource = "C:\\..\\..\\Docs\\report.txt";
+    const std::string intoHelp = "C:\\d\\..\\..\\Tolvane.htm";
+    const std::string dots =
+        "The path holds a \".\" or \"..\" folder, which would lead its backup copy out of the "
+        "backup folder";
+    struct Case {
+        const char* name;
+        bool deleting;
+        int check4;
+    } cases[] = {{"delete the copy only", true, 0},
+                 {"delete with the original", true, 1},
+                 {"restore", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.os.files.AddFile("C:\\Docs\\report.txt", "the source", kTuesday);
+        world.os.files.AddFile("C:\\Tolvane\\Tolvane.htm", "the help page", kMonday);
+        world.os.files.AddFile("C:\\Tolvane.htm", "another page", kTuesday);
+        world.os.files.AddFile("C:\\Docs\\ok.txt", "ok", kMonday);
+        world.os.files.AddFile(EngineWorld::Mirror("C:\\Docs\\ok.txt"), "ok", kMonday);
+        world.Start({intoSource, intoHelp, "C:\\Docs\\ok.txt"});
+        const std::string listText = world.os.files.Content(kListFile);
+        Form1& form = world.form();
+        (c.deleting ? form.Command3 : form.Command5).PerformClick();
+        form.Check4.SetValue(c.check4);
+        form.Check5.SetValue(c.check4);
+        for (const std::string& row : {intoSource, intoHelp, std::string("C:\\Docs\\ok.txt")})
+            form.List1.UserToggle(world.Row(row));
+        world.ui.ExpectMessage(c.deleting ? kDeleteQuestion : kRestoreQuestion, kIdYes);
+        for (const std::string& row : {intoSource, intoHelp})
+            world.ui.ExpectMessage(
+                c.deleting ? row + " was not deleted, nor any copy of it. " + dots +
+                                 ". The line stays in the list; uncheck it to leave it out of "
+                                 "backups."
+                           : row + " cannot be restored. " + dots + ".");
+        form.Command9[c.deleting ? 1 : 2].PerformClick();
+
+        EXPECT_EQ(world.ui.ScriptedMessagesLeft(), 0u);
+        EXPECT_EQ(world.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
+        EXPECT_EQ(world.os.files.Content("C:\\Docs\\report.txt"), "the source");
+        EXPECT_EQ(world.os.files.Content("C:\\Tolvane\\Tolvane.htm"), "the help page");
+        EXPECT_EQ(world.os.files.Content("C:\\Tolvane.htm"), "another page");
+        EXPECT_NE(world.Row(intoSource), -1);
+        EXPECT_NE(world.Row(intoHelp), -1);
+        // The good line beside them is dealt with as ever.
+        EXPECT_EQ(world.os.files.Exists(EngineWorld::Mirror("C:\\Docs\\ok.txt")), !c.deleting);
+        EXPECT_EQ(world.Row("C:\\Docs\\ok.txt") != -1, !c.deleting);
+        const std::string kept = c.deleting ? intoSource + "\r\n" + intoHelp + "\r\n" : listText;
+        EXPECT_EQ(world.os.files.Content(kListFile), kept);
+    }
+}
+
 TEST_F(RestoreDeleteTest, TheLastCopyOfAFolderTakesItsFolderAndSlotAndLaterSlotsStayWatched) {
     Backed("C:\\One\\a.txt");
     Backed("C:\\Two\\b.txt");

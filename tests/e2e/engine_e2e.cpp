@@ -189,6 +189,67 @@ TEST_F(EngineE2E, FilesNotBackedUpAreListedInTheFailureWindowAndOldCopiesSurvive
     ExitThroughButton(program, main);
 }
 
+// A hand-edited line whose copy path climbs out of the mirror tree: "C:\d\..\..\Tolvane.htm"
+// would copy C:\Tolvane.htm over the program's own help page. It is listed, not copied,
+// as is a file whose mirror folder cannot be made, and a missing watched folder is listed
+// while the folder after it is still re-scanned.
+TEST_F(EngineE2E, ALineLeadingOutOfTheMirrorTreeAndAMissingWatchedFolderAreListed) {
+    const std::string line = "C:\\d\\..\\..\\Tolvane.htm";
+    ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(File("Tolvane.htm"), "the help page", false));
+    ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile("C:\\Tolvane.htm", "another page", false));
+    const std::string src = folder_ + "\\src";
+    Source(src + "\\good.txt", "good");
+    Source(folder_ + "\\work\\new.txt", "new");
+    // A file where a mirror folder belongs: that file cannot be backed up, and says why.
+    Source(folder_ + "\\blocked\\b.txt", "b");
+    ASSERT_TRUE(driver::MakeFolders(MirrorOf(folder_)));
+    ASSERT_EQ(platform::kErrorSuccess,
+              fs_.WriteFile(MirrorOf(folder_ + "\\blocked"), "in the way", false));
+    WriteList({line, src + "\\good.txt", folder_ + "\\blocked\\b.txt"});
+    driver::SetSetting("Folders", "1", folder_ + "\\gone");
+    driver::SetSetting("Folders", "2", folder_ + "\\work");
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    EXPECT_EQ(UpdateNow(program, main), "Backup complete");
+    driver::Window failures = FailureWindow(program);
+    ASSERT_NE(failures, 0u) << "no failure window";
+    const std::vector<std::string> expected = {
+        "Unable to backup :",
+        line,
+        "The path holds a \".\" or \"..\" folder, which would lead its backup copy out of the "
+        "backup folder",
+        "",
+        "Unable to backup :",
+        folder_ + "\\blocked\\b.txt",
+        "Its backup folder cannot be made: the file " + MirrorOf(folder_ + "\\blocked") +
+            " is in its place",
+        "",
+        "File Not found :",
+        folder_ + "\\gone",
+        "",
+    };
+    EXPECT_EQ(driver::ListBoxRows(Control(failures, "List1")), expected);
+
+    std::string bytes;
+    fs_.ReadFile(File("Tolvane.htm"), &bytes);
+    EXPECT_EQ(bytes, "the help page");
+    fs_.ReadFile(MirrorOf(src + "\\good.txt"), &bytes);
+    EXPECT_EQ(bytes, "good");
+    fs_.ReadFile(MirrorOf(folder_ + "\\work\\new.txt"), &bytes);
+    EXPECT_EQ(bytes, "new") << "the folder after the missing one is re-scanned";
+    EXPECT_EQ(driver::GetSetting("Folders", "1"), folder_ + "\\gone") << "its slot is kept";
+    fs_.DeleteFile("C:\\Tolvane.htm");
+
+    driver::Command(failures, ui::ControlId("Command1"));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait));
+    ExitThroughButton(program, main);
+    // The line is kept as written.
+    fs_.ReadFile(File("Backup.list"), &bytes);
+    EXPECT_NE(bytes.find(line + "\r\n"), std::string::npos) << bytes;
+}
+
 }  // namespace
 
 namespace {

@@ -166,6 +166,43 @@ TEST_F(ListMgmtE2E, OneFileAddedThroughTheFileDialogIsCopiedAtOnce) {
     EXPECT_EQ(Lower(driver::GetSetting("Settings", "LastDir")), Lower(src_));
 }
 
+// A hand-edited line whose copy path climbs back down to the source itself (as
+// C:\..\..\Docs\report.txt does with the program in C:\Tolvane): "Delete backup file",
+// without "Delete original file", says why and deletes nothing.
+TEST_F(ListMgmtE2E, DeleteOfALineWhoseCopyWouldBeTheSourceLeavesTheSource) {
+    const std::string source = src_ + "\\report.txt";
+    Write(source, "the only report");
+    // Up to the drive's root from the mirror folder, then down to the source.
+    std::string line = folder_.substr(0, 3);
+    const auto depth = std::count(folder_.begin(), folder_.end(), '\\');
+    for (long i = 0; i <= depth; ++i) line += "..\\";
+    line += source.substr(3);
+    Write(File("Backup.list"), line + "\r\n");
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Window list = Control(main, "List1");
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 1; }, kWait));
+    driver::Command(main, ui::ControlId("Command3"));
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return driver::IsVisible(Control(main, "Command9", 1)); }, kWait));
+    driver::ToggleListViewRow(list, 0);
+    driver::Command(main, ui::ControlId("Command9", 1));
+    Answer(program, "Delete the Tolvane backup files selected?", kIdYes);
+    Answer(program,
+           line + " was not deleted, nor any copy of it. The path holds a \".\" or \"..\" folder, "
+                  "which would lead its backup copy out of the backup folder. The line stays in "
+                  "the list; uncheck it to leave it out of backups.",
+           kIdOk);
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return driver::IsVisible(Control(main, "Command3")); }, kWait));
+    EXPECT_EQ(Read(source), "the only report");
+    EXPECT_EQ(driver::ListRowCount(list), 1);
+    EXPECT_EQ(Read(File("Backup.list")), line + "\r\n");
+    ExitThroughButton(program, main);
+}
+
 TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
     const std::string a = src_ + "\\a.txt", b = src_ + "\\b.txt";
     Write(a, "original a");
