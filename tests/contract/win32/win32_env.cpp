@@ -6,13 +6,12 @@
 #include <share.h>
 #include <sys/stat.h>
 
-#include <windows.h>
-
 #include <filesystem>
 #include <map>
 #include <vector>
 
 #include "platform/win32/win32_os.h"
+#include "platform/win32/windows_api.h"
 #include "tests/contract/contract_env.h"
 
 namespace contract {
