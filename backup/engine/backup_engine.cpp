@@ -7,6 +7,7 @@
 #include "backup/engine/safe_copy.h"
 #include "backup/listmgmt/put_check.h"
 #include "platform/uihooks.h"
+#include "winservices/entered_folders.h"
 
 namespace tolvane {
 
@@ -90,6 +91,10 @@ void BackupEngine::RecordError(const std::string& sFile, long status) {
     // A folder of the path that is not there is passed over without a word.
     if (error.number == kErrPathNotFound) return;
     AddGroup({kUnableHeading, sFile, error.description, ""});
+}
+
+void BackupEngine::RecordUnwritableName(const std::string& path) {
+    AddGroup({kUnableHeading, path, kUnwritableNameReason, ""});
 }
 
 void BackupEngine::BackUpAutomatic(const std::string& sFile) {
@@ -264,6 +269,9 @@ void BackupEngine::RescanFolders() {
     const std::string listPath = app_.File(kBackupListName);
     bool namesTaken = false;  // a file name has been taken from a listing
     std::string candidate;    // the last candidate whose handling began
+    // A folder in two slots by two paths (one through a link, stored before links were
+    // passed over in the walk) is listed once.
+    winservices::EnteredFolders entered(files);
 
     auto fail = [&] {
         app_.services.ui().MessageBox(
@@ -286,10 +294,15 @@ void BackupEngine::RescanFolders() {
             if (namesTaken) fail();
             return;
         }
+        if (!entered.Enter(folder)) continue;
         std::vector<std::string> candidates;
-        for (const auto& entry : found)
-            if (!(entry.attributes & platform::kAttrDirectory))
+        for (const auto& entry : found) {
+            if (entry.attributes & platform::kAttrDirectory) continue;
+            if (entry.nameLost)
+                RecordUnwritableName(folder + "\\" + entry.name);
+            else
                 candidates.push_back(folder + "\\" + entry.name);
+        }
         // Candidates in the order of their names, as the folder list shows them.
         std::stable_sort(candidates.begin(), candidates.end(),
                          [&](const std::string& a, const std::string& b) {

@@ -45,6 +45,14 @@ void AddFile(ListContext& c) {
                       platform::kMbOk | platform::kMbIconExclamation, kProductName);
         return;
     }
+    // The dialog puts "?" for each letter of the name that the ANSI code page has no
+    // place for (a "?" is never part of a Windows name): such a line would name no file.
+    if (path.find('?') != std::string::npos) {
+        ui.MessageBox("The name of " + path + " has characters that cannot be written in the " +
+                          "backup list. Rename the file and select it again.",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
     const int answer =
         ui.MessageBox(std::string("Do you want ") + kProductName + " to backup the file " + path,
                       platform::kMbYesNo, kProductName);

@@ -21,6 +21,8 @@ namespace {
 constexpr long kErrorNotSameDevice = 17;
 constexpr long kErrorInvalidName = 123;
 constexpr long kErrorDirectory = 267;
+constexpr long kErrorFilenameExcedRange = 206;
+constexpr std::size_t kLongestPath = 32767;  // the \\?\ form's limit
 constexpr std::uint32_t kKeptAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
@@ -100,6 +102,7 @@ struct FakeFileSystem::Node {
     Node* parent = nullptr;
     std::map<std::string, std::unique_ptr<Node>> children;  // by lower-case name
     std::string linkTarget;  // a link: the folder it leads to
+    bool linkMarked = true;  // a link that shows the reparse-point attribute
     bool nameLost = false;   // the name is shown with "?" and reached by no path
     std::uint64_t index = NextIndex();
 
@@ -120,7 +123,8 @@ struct FakeFileSystem::Node {
         return reportedSize ? reportedSize : content.size();
     }
     std::uint32_t ReportedAttributes() const {
-        if (!linkTarget.empty()) return attributes | kAttrDirectory | platform::kAttrReparsePoint;
+        if (!linkTarget.empty() && linkMarked)
+            return attributes | kAttrDirectory | platform::kAttrReparsePoint;
         if (folder) return attributes | kAttrDirectory;
         return attributes == 0 ? kAttrNormal : attributes;
     }
@@ -227,6 +231,7 @@ long FakeFileSystem::LocateDrive(const std::string& path, Drive** drive) const {
 // Walks every part but the last, which may be missing.
 long FakeFileSystem::Locate(const std::string& path, Located* where) const {
     *where = Located{};
+    if (path.size() > kLongestPath) return kErrorFilenameExcedRange;
     if (long status = LocateDrive(path, &where->drive)) return status;
     std::vector<std::string> parts;
     for (const auto& raw : SplitPath(path.substr(2))) {
@@ -332,7 +337,8 @@ void FakeFileSystem::AddFile(const std::string& path, const std::string& content
     node->attributes = attributes == kAttrNormal ? 0 : (attributes & kKeptAttributes);
 }
 
-void FakeFileSystem::AddFolderLink(const std::string& link, const std::string& target) {
+void FakeFileSystem::AddFolderLink(const std::string& link, const std::string& target,
+                                   bool marked) {
     const auto cut = link.find_last_of('\\');
     if (cut == std::string::npos || cut < 2)
         throw std::logic_error("FakeFileSystem: bad path " + link);
@@ -340,7 +346,9 @@ void FakeFileSystem::AddFolderLink(const std::string& link, const std::string& t
     Node* parent = Resolve(Walk(link.substr(0, cut)));
     const std::string name = link.substr(cut + 1);
     if (parent->Child(name)) throw std::logic_error("FakeFileSystem: already there: " + link);
-    MakeChild(*parent, name, true)->linkTarget = target;
+    Node* node = MakeChild(*parent, name, true);
+    node->linkTarget = target;
+    node->linkMarked = marked;
 }
 
 void FakeFileSystem::AddFileNamedOutsideCodePage(const std::string& folder,

@@ -62,7 +62,9 @@ public:
                  std::uint32_t attributes = platform::kAttrArchive);
     // A symbolic link (or junction) at `link` to the folder `target`: it is listed as a
     // folder with the reparse-point attribute, and paths through it lead into the target.
-    void AddFolderLink(const std::string& link, const std::string& target);
+    // Unmarked, it is a link no attribute gives away (a bind mount seen through Wine):
+    // only the target's identity tells it.
+    void AddFolderLink(const std::string& link, const std::string& target, bool marked = true);
     // A file in `folder` whose name the ANSI code page cannot hold (Chinese letters on a
     // Western system). Searches list it as `shownName` (the name with "?" in place of each
     // such letter) with nameLost set; no path reaches it, as none does on Windows.
