@@ -341,6 +341,24 @@ TEST_F(AddFolderTest, AStopAskedForDuringTheWalkEndsIt) {
     EXPECT_EQ(Slots().size(), 4u);
 }
 
+// A name the ANSI code page cannot hold is not stored by the add (it would be "??"), and
+// the run that ends the add lists it as not backed up.
+TEST_F(AddFolderTest, ANameTheCodePageCannotHoldIsToldNotStored) {
+    w.os.files.AddFile("C:\\Docs\\a.txt", "a", kMonday);
+    w.os.files.AddFileNamedOutsideCodePage("C:\\Docs", "??.txt", "lost");
+    w.Start({});
+    Open();
+    picker().Dir1.SetPath("C:\\Docs");
+    w.ui.ExpectMessage("Backup all files in C:\\Docs?", kIdYes);
+    w.ui.ExpectMessage("Backup complete");
+    PressBackup();
+    EXPECT_EQ(w.os.files.Content(kListFile), "c:\\docs\\a.txt\r\n");
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\Docs\\a.txt"}));
+    EXPECT_EQ(w.Failures(), (std::vector<std::string>{kUnableHeading, "C:\\Docs\\??.txt",
+                                                      kUnwritableNameReason, ""}));
+    EXPECT_TRUE(w.form2().IsVisible());
+}
+
 TEST(FolderSlotsTest, AFolderTakesTheFirstEmptySlotUnlessAnySlotHoldsIt) {
     struct Case {
         const char* name;
