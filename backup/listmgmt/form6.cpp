@@ -175,7 +175,9 @@ void Form6::Dir2Change() {
         app_.toolkit.DoEvents();
         if (Stopped()) return;
         // A link is not gone into: its target, when it lies in the tree, is walked by its
-        // own path, and one outside it was not chosen.
+        // own path, and one outside it was not chosen. (Wine shows a Unix symbolic link as
+        // such a link: its profile's Documents or Desktop, plain folders on Windows, are
+        // links to the home folders there and are not walked into.)
         if (winservices::IsReparsePoint(app_.os.files, Dir2.List(i))) continue;
         subFolders.push_back(Dir2.List(i));
     }
