@@ -7,6 +7,7 @@
 #include "backup/engine/safe_copy.h"
 #include "backup/listmgmt/put_check.h"
 #include "platform/uihooks.h"
+#include "winservices/entered_folders.h"
 
 namespace tolvane {
 
@@ -162,6 +163,10 @@ void BackupEngine::TellLeftBehind(const std::string& sFile) {
         backup.lastWrite == source.lastWrite)
         return;  // up to date all the same
     AddGroup({kUnableHeading, sFile, kStoppedReason, ""});
+}
+
+void BackupEngine::RecordUnwritableName(const std::string& path) {
+    AddGroup({kUnableHeading, path, kUnwritableNameReason, ""});
 }
 
 void BackupEngine::BackUpAutomatic(const std::string& sFile) {
@@ -365,6 +370,9 @@ void BackupEngine::RescanFolders() {
     freeKnown_ = false;
     platform::FileSystem& files = app_.os.files;
     const std::string listPath = app_.File(kBackupListName);
+    // A folder in two slots by two paths (one through a link, stored before links were
+    // passed over in the walk) is listed once.
+    winservices::EnteredFolders entered(files);
 
     // The message names the file whose handling failed.
     auto fail = [&](const std::string& candidate) {
@@ -394,10 +402,15 @@ void BackupEngine::RescanFolders() {
                 AddGroup({kUnableHeading, folder, MapFileError(status).description, ""});
             continue;
         }
+        if (!entered.Enter(folder)) continue;
         std::vector<std::string> candidates;
-        for (const auto& entry : found)
-            if (!(entry.attributes & platform::kAttrDirectory))
+        for (const auto& entry : found) {
+            if (entry.attributes & platform::kAttrDirectory) continue;
+            if (entry.nameLost)
+                RecordUnwritableName(folder + "\\" + entry.name);
+            else
                 candidates.push_back(folder + "\\" + entry.name);
+        }
         // Candidates in the order of their names, as the folder list shows them.
         std::stable_sort(candidates.begin(), candidates.end(),
                          [&](const std::string& a, const std::string& b) {

@@ -20,6 +20,9 @@ inline constexpr char kNewerHeading[] = "Backup file is newer then current file 
 inline constexpr char kNetworkHeading[] = "Network Drive unavailable:";
 inline constexpr char kNotFoundHeading[] = "File Not found :";
 inline constexpr char kUnableHeading[] = "Unable to backup :";
+// Why a file whose name the list file cannot hold is not backed up.
+inline constexpr char kUnwritableNameReason[] =
+    "Its name has characters that cannot be written in the backup list's code page";
 
 class BackupEngine {
 public:
@@ -40,6 +43,10 @@ public:
     void ClearRunFlags();
     // Appends and backs up the new files of the folders in section "Folders".
     void RescanFolders();
+    // A file whose name the ANSI code page cannot hold (a search marked it lost): never
+    // stored, since the list would hold "?" in its place and name no file; listed under
+    // "Unable to backup :" with the reason.
+    void RecordUnwritableName(const std::string& path);
 
     // --- Stopping a run for good ---
     // Marks a run (Update now, a scheduled run, the files of a folder add) from its first

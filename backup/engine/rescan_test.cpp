@@ -38,6 +38,38 @@ TEST_F(RescanTest, NewFilesAreAppendedBackedUpAndShownCheckedOnce) {
     EXPECT_TRUE(w.ui.Messages().empty());
 }
 
+// Slots an older walk filled through a link back up, and a name the ANSI code page
+// cannot hold: each real file is listed once under one path, the name that would be
+// stored as "??" is listed as not backed up (once a run, with why), and the list stays
+// clean run after run.
+TEST_F(RescanTest, AFolderReachedTwiceIsListedOnceAndALostNameIsToldNotStored) {
+    w.os.files.AddFile("C:\\Top\\t.txt", "t", kMonday);
+    w.os.files.AddFile("C:\\Top\\A\\a.txt", "a", kMonday);
+    w.os.files.AddFolderLink("C:\\Top\\A\\Up", "C:\\Top");
+    w.os.files.AddFileNamedOutsideCodePage("C:\\Top", "??.txt", "lost");
+    w.Put("Folders", "1", "C:\\Top");
+    w.Put("Folders", "2", "C:\\Top\\A");
+    w.Put("Folders", "3", "C:\\Top\\A\\Up");
+    w.Put("Folders", "4", "C:\\Top\\A\\Up\\A");
+    w.os.files.AddFile("C:\\listed.txt", "l", kMonday);
+    w.Start({"C:\\listed.txt"});
+    const std::vector<std::string> unable = {kUnableHeading, "C:\\Top\\??.txt",
+                                             kUnwritableNameReason, ""};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        w.engine().BackUpAll();
+        w.engine().RescanFolders();
+        EXPECT_EQ(w.os.files.Content(kListFile),
+                  "C:\\listed.txt\r\nC:\\Top\\t.txt\r\nC:\\Top\\A\\a.txt\r\n");
+        EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\listed.txt", "C:\\Top\\A\\a.txt",
+                                                      "C:\\Top\\t.txt"}));
+        EXPECT_EQ(w.Failures(), unable);
+        EXPECT_TRUE(w.form().Failed);
+        EXPECT_TRUE(w.ui.Messages().empty());
+    }
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Top\\A\\a.txt")), "a");
+}
+
 TEST_F(RescanTest, AllThreeHundredSlotsAreCoveredAndTheMarksSetAtTheEnd) {
     for (int slot = 1; slot <= 300; ++slot) {
         const std::string folder = "C:\\F" + std::to_string(slot);

@@ -44,6 +44,14 @@ void AddFile(ListContext& c) {
                       platform::kMbOk | platform::kMbIconExclamation, kProductName);
         return;
     }
+    // The dialog puts "?" for each letter of the name that the ANSI code page has no
+    // place for (a "?" is never part of a Windows name): such a line would name no file.
+    if (path.find('?') != std::string::npos) {
+        ui.MessageBox("The name of " + path + " has characters that cannot be written in the " +
+                          "backup list. Rename the file and select it again.",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
     // A name the dialog gives never leads out of the mirror tree, yet what is appended
     // here is what every later run trusts.
     const std::string why = NoMirrorReason(path);

@@ -97,6 +97,12 @@ TEST_F(AddFileTest, RefusalsAddNothing) {
          "C:\\Docs\\new.txt",
          {{"Do you want Tolvane to backup the file C:\\Docs\\new.txt", kIdNo}},
          platform::kMbYesNo},
+        {"a name the code page cannot hold, as the dialog gives it",
+         "C:\\Docs\\??.txt",
+         {{"The name of C:\\Docs\\??.txt has characters that cannot be written in the backup "
+           "list. Rename the file and select it again.",
+           platform::kIdOk}},
+         platform::kMbOk | platform::kMbIconExclamation},
         {"already listed in another case",
          "c:\\DOCS\\listed.TXT",
          {{"Do you want Tolvane to backup the file c:\\DOCS\\listed.TXT", kIdYes},
@@ -108,6 +114,7 @@ TEST_F(AddFileTest, RefusalsAddNothing) {
         EngineWorld world;
         world.os.files.AddFile("C:\\Docs\\new.txt", "n", kMonday);
         world.os.files.AddFile("C:\\Docs\\listed.txt", "l", kMonday);
+        world.os.files.AddFileNamedOutsideCodePage("C:\\Docs", "??.txt", "lost");
         world.Start({});
         // The list file holds an entry the window does not show (its copy failed before).
         world.os.files.AddFile(kListFile, "C:\\Docs\\Listed.txt\r\n");

@@ -62,10 +62,15 @@ void FolderAdd::Backup() {
     busy_ = true;
     RemovePlaceholder(c_.view);
     AddFolderEntry(c_.app.settings, c_.app.toolkit, folder);
-    if (withSubFolders) form6_.StoreSubFolders(folder);
+    const bool walked = !withSubFolders || form6_.StoreSubFolders(folder, c_.stopRequested);
     form6_.Check1.SetValue(0);
     CloseTheLayout();
     busy_ = false;
+    // "Exit" during the walk: the program is ending and adds nothing more.
+    if (!walked) {
+        c_.controls.selectFolder.SetEnabled(true);
+        return;
+    }
 
     c_.engine.ClearRunFlags();
     AddFolderFiles(folder);
@@ -89,6 +94,12 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     // events run could point it elsewhere.
     std::vector<std::string> candidates;
     for (int i = 0; i < names.ListCount(); ++i) candidates.push_back(folder + "\\" + names.List(i));
+    // File1 leaves out the names the list could not hold; they are told, not stored.
+    std::vector<platform::FindData> found;
+    platform::Find(files, folder + "\\*.*", platform::FindFilter::Everything, &found);
+    for (const auto& entry : found)
+        if (entry.nameLost && !(entry.attributes & platform::kAttrDirectory))
+            c_.engine.RecordUnwritableName(folder + "\\" + entry.name);
 
     for (const std::string& candidate : candidates) {
         toolkit.DoEvents();

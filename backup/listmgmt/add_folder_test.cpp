@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "backup/engine/engine_test_world.h"
 #include "backup/listmgmt/folder_slots.h"
 
@@ -271,6 +273,90 @@ TEST_F(AddFolderTest, ThePickersButtonsWaitWhileTheWalkRuns) {
     EXPECT_GT(presses, 0);
     EXPECT_EQ(Slots().size(), 4u);
     EXPECT_NE(w.Row("C:\\Top\\S2\\f.txt"), -1);
+}
+
+// Links back up (and across) in the tree: whether or not the system marks them as
+// reparse points, the walk ends, stores each real folder once, and a later add is
+// still stored.
+TEST_F(AddFolderTest, TheWalkEntersEachFolderOnceWhateverLinksLeadBackUp) {
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked links" : "unmarked links");
+        EngineWorld world;
+        for (const char* file : {"C:\\Top\\t.txt", "C:\\Top\\A\\a.txt",
+                                 "C:\\Top\\A\\Deep\\d.txt", "C:\\Top\\B\\b.txt",
+                                 "C:\\Other\\o.txt"})
+            world.os.files.AddFile(file, "x", kMonday);
+        world.os.files.AddFolderLink("C:\\Top\\A\\Deep\\Up", "C:\\Top", marked);
+        world.os.files.AddFolderLink("C:\\Top\\Alias", "C:\\Top\\A", marked);
+        world.Start({});
+        // A walk that goes round the links never ends: it is cut off, and fails.
+        int events = 0;
+        world.ui.OnDoEvents = [&] {
+            if (++events > 20000) throw std::runtime_error("the folder walk does not end");
+        };
+        Form6& form6 = world.form().listCommands().picker();
+        auto add = [&](const char* folder, bool subFolders, const std::string& question) {
+            world.form().Command6.PerformClick();
+            form6.Dir1.SetPath(folder);
+            form6.Check1.SetValue(subFolders ? 1 : 0);
+            world.ui.ExpectMessage(question, kIdYes);
+            world.ui.ExpectMessage("Backup complete");
+            form6.Command1[1].PerformClick();
+        };
+        add("C:\\Top", true, "Backup all files and sub folders in C:\\Top?");
+        add("C:\\Other", false, "Backup all files in C:\\Other?");
+
+        std::vector<std::string> slots;
+        for (int n = 1; n <= kFolderSlots; ++n)
+            if (!world.Setting("Folders", std::to_string(n)).empty())
+                slots.push_back(world.Setting("Folders", std::to_string(n)));
+        EXPECT_EQ(slots, (std::vector<std::string>{"C:\\Top", "C:\\Top\\A",
+                                                   "C:\\Top\\A\\Deep", "C:\\Top\\B",
+                                                   "C:\\Other"}));
+        EXPECT_EQ(world.os.files.Content(kListFile),
+                  "c:\\top\\t.txt\r\nC:\\Top\\A\\a.txt\r\nC:\\Top\\A\\Deep\\d.txt\r\n"
+                  "C:\\Top\\B\\b.txt\r\nc:\\other\\o.txt\r\n");
+        EXPECT_TRUE(world.os.files.Exists(EngineWorld::Mirror("C:\\Top\\A\\Deep\\d.txt")));
+        EXPECT_TRUE(world.os.files.Exists(EngineWorld::Mirror("C:\\Other\\o.txt")));
+    }
+}
+
+// "Exit" while the walk runs: the walk stops before its next folder and says so.
+TEST_F(AddFolderTest, AStopAskedForDuringTheWalkEndsIt) {
+    for (const char* sub : {"A", "B", "C"})
+        w.os.files.AddFile(std::string("C:\\Top\\") + sub + "\\f.txt", "f", kMonday);
+    w.os.files.AddFile("C:\\Top\\t.txt", "t", kMonday);
+    w.Start({});
+    bool exiting = false;
+    Form6& form6 = picker();
+    Open();
+    w.ui.OnDoEvents = [&] {
+        if (w.Setting("Folders", "2") == "C:\\Top\\A") exiting = true;
+    };
+    EXPECT_FALSE(form6.StoreSubFolders("C:\\Top", [&] { return exiting; }));
+    w.ui.OnDoEvents = nullptr;
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"1=C:\\Top", "2=C:\\Top\\A"}));
+    // Walked to the end when nothing stops it.
+    EXPECT_TRUE(form6.StoreSubFolders("C:\\Top", [] { return false; }));
+    EXPECT_EQ(Slots().size(), 4u);
+}
+
+// A name the ANSI code page cannot hold is not stored by the add (it would be "??"), and
+// the run that ends the add lists it as not backed up.
+TEST_F(AddFolderTest, ANameTheCodePageCannotHoldIsToldNotStored) {
+    w.os.files.AddFile("C:\\Docs\\a.txt", "a", kMonday);
+    w.os.files.AddFileNamedOutsideCodePage("C:\\Docs", "??.txt", "lost");
+    w.Start({});
+    Open();
+    picker().Dir1.SetPath("C:\\Docs");
+    w.ui.ExpectMessage("Backup all files in C:\\Docs?", kIdYes);
+    w.ui.ExpectMessage("Backup complete");
+    PressBackup();
+    EXPECT_EQ(w.os.files.Content(kListFile), "c:\\docs\\a.txt\r\n");
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\Docs\\a.txt"}));
+    EXPECT_EQ(w.Failures(), (std::vector<std::string>{kUnableHeading, "C:\\Docs\\??.txt",
+                                                      kUnwritableNameReason, ""}));
+    EXPECT_TRUE(w.form2().IsVisible());
 }
 
 TEST(FolderSlotsTest, AFolderTakesTheFirstEmptySlotUnlessAnySlotHoldsIt) {

@@ -4,11 +4,13 @@
 // too, and "Backup" / "Cancel". Not modal: the main window stays usable beside it.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "backup/startup/app_context.h"
 #include "ui/control.h"
 #include "ui/form.h"
+#include "winservices/entered_folders.h"
 
 namespace tolvane {
 
@@ -37,8 +39,10 @@ public:
     // for a drive's root).
     std::string Folder() const;
     // Stores `folder` and every folder beneath it in the "Folders" slots, each folder
-    // before its sub folders (depth first).
-    void StoreSubFolders(const std::string& folder);
+    // before its sub folders (depth first). A folder is entered once, whatever paths lead
+    // to it, and links and junctions are not followed. `stop`, asked between folders,
+    // ends the walk where it is; the answer is false when it did.
+    bool StoreSubFolders(const std::string& folder, const std::function<bool()>& stop = nullptr);
 
 private:
     void OnFormLoad();
@@ -52,7 +56,13 @@ private:
 
     AppContext& app_;
     ui::Form& mainWindow_;
+    bool Stopped();
+
     bool AddingSubFolders = false;
+    // The walk's state: what it has entered and what may stop it.
+    std::unique_ptr<winservices::EnteredFolders> entered_;
+    std::function<bool()> stop_;
+    bool stopped_ = false;
 };
 
 }  // namespace tolvane

@@ -43,6 +43,9 @@ struct ListContext {
     bool& failed;  // the main window's Failed
     MainControls controls;
     std::function<void()> updateNow;  // "Update now", as if the user pressed it
+    // True once the program is ending ("Exit"): the folder walk stops at its next folder
+    // and the add goes no further. Unset: nothing stops it.
+    std::function<bool()> stopRequested = nullptr;
 };
 
 }  // namespace tolvane

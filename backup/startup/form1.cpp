@@ -79,7 +79,8 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
                       MainControls{*this, Command2, Command6, Command5, Command3, Command9,
                                    Command1[0], Command1[2], Command7, Check4, Check5, List1,
                                    Label5, Label6, File1, CommonDialog1, Timer1},
-                      [this] { UpdateNow(); }}),
+                      [this] { UpdateNow(); },
+                      [this] { return Exiting; }}),
       trayIcon_(app.toolkit),
       form8_(app.toolkit, app.services, app.programFolder) {
     Width = 9825;

@@ -17,6 +17,9 @@ enum : std::uint32_t {
     kAttrDirectory = 0x10,
     kAttrArchive = 0x20,
     kAttrNormal = 0x80,
+    // A symbolic link, a junction or another reparse point: the attribute is the link's
+    // own (as a search and GetFileAttributesA give it), not its target's.
+    kAttrReparsePoint = 0x400,
 };
 
 // What one attribute query (GetFileAttributesExA) tells of a file or folder.
@@ -32,6 +35,23 @@ struct FindData {
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     FileTime lastWrite;
+    // The name holds characters the ANSI code page has no place for: `name` has "?" in
+    // their place and reaches no file (a "?" is never part of a Windows name).
+    bool nameLost = false;
+};
+
+// What names a file or folder whatever path led to it (GetFileInformationByHandle):
+// a link or junction to a folder and the folder itself give the same identity.
+struct FileIdentity {
+    std::uint32_t volumeSerial = 0;
+    std::uint64_t fileIndex = 0;
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        return a.volumeSerial == b.volumeSerial && a.fileIndex == b.fileIndex;
+    }
+    friend bool operator<(const FileIdentity& a, const FileIdentity& b) {
+        return a.volumeSerial != b.volumeSerial ? a.volumeSerial < b.volumeSerial
+                                                : a.fileIndex < b.fileIndex;
+    }
 };
 
 class FileSystem {
@@ -54,6 +74,7 @@ public:
     // FindFirstFileA/FindNextFileA over a pattern such as C:\x\*.* or C:\x\a.txt: every
     // entry, hidden and system ones and a folder's "." and ".." included. A search that
     // finds nothing answers kErrorFileNotFound (or kErrorPathNotFound) with no entries.
+    // An entry whose name the ANSI code page cannot hold comes with nameLost set.
     virtual long FindAll(const std::string& pattern, std::vector<FindData>* found) = 0;
     virtual long CreateDirectory(const std::string& path) = 0;
     virtual long RemoveDirectory(const std::string& path) = 0;
@@ -62,6 +83,9 @@ public:
     virtual long GetFileSize(const std::string& path, std::uint64_t* size) = 0;
     // GetFileAttributesExA: attributes, size and last-modified date-time in one query.
     virtual long GetFileInfo(const std::string& path, FileInfo* info) = 0;
+    // CreateFileA with FILE_FLAG_BACKUP_SEMANTICS (a folder opens too; links are followed
+    // to their target) and GetFileInformationByHandle: the volume and file index.
+    virtual long GetFileIdentity(const std::string& path, FileIdentity* identity) = 0;
     // Opens the file for writing and FlushFileBuffers: its data is on the disk when this
     // answers 0.
     virtual long FlushFile(const std::string& path) = 0;

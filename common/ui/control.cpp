@@ -347,6 +347,8 @@ void FileList::Refresh() {
     platform::Find(form().toolkit().files(), JoinPath(Path, Pattern), filter, &found);
     for (const auto& entry : found) {
         if (entry.attributes & platform::kAttrDirectory) continue;
+        // A name the ANSI code page cannot hold reaches no file; it is not offered.
+        if (entry.nameLost) continue;
         if ((entry.attributes & platform::kAttrHidden) && !ShowHidden) continue;
         if ((entry.attributes & platform::kAttrSystem) && !ShowSystem) continue;
         files_.push_back(entry.name);
@@ -418,7 +420,7 @@ void DirList::Refresh() {
     std::vector<std::string> names;
     for (const auto& entry : found) {
         if (!(entry.attributes & platform::kAttrDirectory)) continue;
-        if (entry.name == "." || entry.name == "..") continue;
+        if (entry.name == "." || entry.name == ".." || entry.nameLost) continue;
         names.push_back(entry.name);
     }
     SortNoCase(form().toolkit().locale(), &names);

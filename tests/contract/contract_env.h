@@ -31,6 +31,15 @@ public:
     // Whether a hidden or system file refuses to be replaced by a plain one (CreateFile
     // with CREATE_ALWAYS, CopyFile). Windows refuses, as documented; Wine does not.
     virtual bool HiddenTargetsProtected() = 0;
+    // A symbolic link (or junction) at `link` to the folder `target`. False when this
+    // system will not make one for us.
+    virtual bool MakeFolderLink(const std::string& link, const std::string& target) = 0;
+    // A file in `folder` named in letters the ANSI code page has no place for (Chinese on
+    // a Western system): the name a search shows for it, or empty when the code page
+    // holds them.
+    virtual std::string MakeFileNamedOutsideCodePage(const std::string& folder) = 0;
+    // Takes away the links and such files made above, which the ANSI calls cannot.
+    virtual void RemoveMadeEntries() {}
 };
 
 std::unique_ptr<Env> MakeEnv();
@@ -42,6 +51,11 @@ inline void RemoveTree(platform::FileSystem& fs, const std::string& folder) {
     for (const auto& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         const std::string path = folder + "\\" + entry.name;
+        // A link is taken away itself, never followed: it may lead back up.
+        if (entry.attributes & platform::kAttrReparsePoint) {
+            fs.RemoveDirectory(path);
+            continue;
+        }
         fs.SetAttributes(path, entry.attributes & platform::kAttrDirectory
                                    ? platform::kAttrDirectory
                                    : platform::kAttrNormal);
@@ -61,6 +75,7 @@ protected:
         dir = env->ScratchFolder();
     }
     void TearDown() override {
+        env->RemoveMadeEntries();
         RemoveTree(Os().files, dir);
         env.reset();
     }

@@ -195,6 +195,82 @@ TEST_F(FilesContract, SearchesSeeDotsHiddenAndSystemEntries) {
     EXPECT_EQ(0u, Names(found).count(".."));
 }
 
+// A link back up: listed as a folder that is a reparse point, followed by paths through
+// it, and told from a folder by its identity, which is its target's.
+TEST_F(FilesContract, LinksAreReparsePointsWithTheirTargetsIdentity) {
+    FileSystem& fs = Os().files;
+    ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("Tree")));
+    ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("Tree\\Sub")));
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("Tree\\Sub\\file.txt"), "f", false));
+    if (!env->MakeFolderLink(Path("Tree\\Sub\\Up"), Path("Tree")))
+        GTEST_SKIP() << "this system makes no folder links for us";
+
+    std::vector<FindData> found;
+    ASSERT_EQ(kErrorSuccess, fs.FindAll(Path("Tree\\Sub\\*.*"), &found));
+    for (const auto& f : found) {
+        const bool link = f.name == "Up";
+        EXPECT_EQ(link, (f.attributes & kAttrReparsePoint) != 0) << f.name;
+        EXPECT_EQ(f.name != "file.txt", (f.attributes & kAttrDirectory) != 0) << f.name;
+    }
+    EXPECT_EQ((std::set<std::string>{".", "..", "Up", "file.txt"}), Names(found));
+    FileInfo info;
+    ASSERT_EQ(kErrorSuccess, fs.GetFileInfo(Path("Tree\\Sub\\Up"), &info));
+    EXPECT_TRUE(info.attributes & kAttrReparsePoint);
+    ASSERT_EQ(kErrorSuccess, fs.GetFileInfo(Path("Tree\\Sub"), &info));
+    EXPECT_FALSE(info.attributes & kAttrReparsePoint);
+    // Paths through the link lead into its target.
+    ASSERT_EQ(kErrorSuccess, fs.FindAll(Path("Tree\\Sub\\Up\\*.*"), &found));
+    EXPECT_EQ((std::set<std::string>{".", "..", "Sub"}), Names(found));
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("Tree\\Sub\\Up\\via.txt"), "v", false));
+    std::string bytes;
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("Tree\\via.txt"), &bytes));
+    EXPECT_EQ("v", bytes);
+
+    auto identity = [&](const std::string& name) {
+        FileIdentity id;
+        EXPECT_EQ(kErrorSuccess, fs.GetFileIdentity(Path(name), &id)) << name;
+        return id;
+    };
+    const FileIdentity tree = identity("Tree");
+    EXPECT_TRUE(tree == identity("Tree"));
+    EXPECT_TRUE(tree == identity("Tree\\Sub\\Up"));
+    EXPECT_TRUE(tree == identity("Tree\\Sub\\Up\\Sub\\Up"));
+    EXPECT_TRUE(identity("Tree\\Sub") == identity("TREE\\sub\\up\\Sub"));
+    EXPECT_FALSE(tree == identity("Tree\\Sub"));
+    EXPECT_FALSE(identity("Tree\\Sub\\file.txt") == identity("Tree\\via.txt"));
+    // A file another program holds open still tells what it is.
+    env->HoldOpen(Path("Tree\\via.txt"));
+    FileIdentity held;
+    EXPECT_EQ(kErrorSuccess, fs.GetFileIdentity(Path("Tree\\via.txt"), &held));
+    env->Release(Path("Tree\\via.txt"));
+    EXPECT_EQ(kErrorFileNotFound, fs.GetFileIdentity(Path("Tree\\none"), &held));
+    EXPECT_EQ(kErrorPathNotFound, fs.GetFileIdentity(Path("none\\x"), &held));
+}
+
+// A name the ANSI code page cannot hold is listed with "?" in place of each such letter,
+// never with a best-fit letter that names another file, and is marked as lost; that name
+// reaches nothing. Letters the code page holds come through as they are.
+TEST_F(FilesContract, NamesOutsideTheCodePageAreMarkedLost) {
+    FileSystem& fs = Os().files;
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("caf\xE9.txt"), "c", false));
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("a.txt"), "a", false));
+    if (env->MakeFileNamedOutsideCodePage(dir).empty())
+        GTEST_SKIP() << "the ANSI code page holds every letter";
+
+    std::vector<FindData> found;
+    ASSERT_EQ(kErrorSuccess, fs.FindAll(Path("*.txt"), &found));
+    std::set<std::string> lost, kept;
+    for (const auto& f : found) (f.nameLost ? lost : kept).insert(f.name);
+    EXPECT_EQ((std::set<std::string>{"??.txt"}), lost);
+    EXPECT_EQ((std::set<std::string>{"a.txt", "caf\xE9.txt"}), kept);
+    FileInfo info;
+    EXPECT_NE(kErrorSuccess, fs.GetFileInfo(Path("??.txt"), &info));
+    EXPECT_NE(kErrorSuccess, fs.OpenForRead(Path("??.txt")));
+    std::string bytes;
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("a.txt"), &bytes));
+    EXPECT_EQ("a", bytes);
+}
+
 TEST_F(FilesContract, FoldersAndMakeSurePath) {
     FileSystem& fs = Os().files;
     EXPECT_EQ(kErrorPathNotFound, fs.CreateDirectory(Path("x\\y")));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/win32/windows_api.h"
 #include "tests/e2e/tolvane_e2e.h"
 
 namespace {
@@ -17,6 +18,38 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// Under Wine a Unix path is the way to a Unix symbolic link, which Wine shows as a
+// folder link (CreateSymbolicLinkW makes nothing in Wine 8). Empty on Windows.
+std::string UnixName(const std::string& path) {
+    using Function = char*(__cdecl*)(const WCHAR*);
+    auto function = reinterpret_cast<Function>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    std::wstring wide(path.begin(), path.end());
+    char* name = function ? function(wide.c_str()) : nullptr;
+    if (!name) return {};
+    std::string unixName = name;
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return unixName;
+}
+
+// Runs a Unix program under Wine (Wine starts those too) and waits for it.
+void RunUnix(std::string command) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+        return;
+    ::WaitForSingleObject(process.hProcess, 5000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+bool IsLink(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 class ListMgmtE2E : public e2e::TolvaneTest {
@@ -132,6 +165,78 @@ TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
     EXPECT_EQ(Lower(Read(File("Backup.list"))),
               Lower(src_ + "\\a.txt\r\n" + src_ + "\\Sub\\b.txt\r\n" + src_ +
                     "\\Sub\\Deeper\\c.txt\r\n"));
+}
+
+// A link back up inside a folder added with its sub folders, and a file named in
+// Chinese letters (which code page 1252 cannot hold): the walk ends, stores each real
+// folder once, and the run lists the Chinese name as not backed up instead of storing
+// "??".
+TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
+    const std::string parent = src_;
+    src_ += "\\Docs";
+    Write(src_ + "\\a.txt", "a");
+    Write(src_ + "\\Sub\\b.txt", "b");
+    const std::string link = src_ + "\\Sub\\Up";
+    const std::string unixLink = UnixName(link), unixTarget = UnixName(src_);
+    if (unixLink.empty()) GTEST_SKIP() << "not under Wine";
+    RunUnix("Z:\\bin\\ln -s " + unixTarget + " " + unixLink);
+    ASSERT_TRUE(driver::WaitUntil([&] { return IsLink(link); }, kWait));
+    const std::wstring chinese =
+        std::wstring(src_.begin(), src_.end()) + L"\\\u4E2D\u6587.txt";
+    HANDLE file = ::CreateFileW(chinese.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+    struct CleanUp {
+        std::string unixLink;
+        std::wstring chinese;
+        ~CleanUp() {
+            RunUnix("Z:\\bin\\rm -f " + unixLink);
+            ::DeleteFileW(chinese.c_str());
+        }
+    } cleanUp{unixLink, chinese};
+    driver::SetSetting("Settings", "LastDir", parent);
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Command(main, ui::ControlId("Command6"));
+    driver::Window picker = program.WaitForWindow("Select a folder to backup", kWait, true);
+    ASSERT_NE(picker, 0u);
+    driver::Window dir1 = Control(picker, "Dir1");
+    const int rows = driver::ListBoxRowCount(dir1);
+    ASSERT_GT(rows, 1);
+    driver::DoubleClickListRow(dir1, rows - 1);
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_); }, kWait));
+    driver::Click(Control(picker, "Check1"));
+    ASSERT_TRUE(
+        driver::WaitUntil([&] { return driver::IsChecked(Control(picker, "Check1")); }, kWait));
+    driver::Command(picker, ui::ControlId("Command1", 1));
+    Answer(program, "Backup all files and sub folders in " + src_ + "?", kIdYes, true);
+    Answer(program, "Backup complete", kIdOk);
+
+    // The failure window takes the main window's place and names the file.
+    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsVisible(main); }, kWait));
+    driver::Window form2 = MainWindow(program, true);
+    ASSERT_NE(form2, 0u);
+    const std::vector<std::string> failures = driver::ListBoxRows(Control(form2, "List1"));
+    const std::vector<std::string> expected = {"Unable to backup :", src_ + "\\??.txt",
+                                               "Its name has characters that cannot be written "
+                                               "in the backup list's code page",
+                                               ""};
+    EXPECT_NE(std::search(failures.begin(), failures.end(), expected.begin(), expected.end()),
+              failures.end());
+    EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\b.txt")), "b");
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "1")), Lower(src_));
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "2")), Lower(src_ + "\\Sub"));
+    EXPECT_EQ(driver::GetSetting("Folders", "3"), "");
+    driver::Command(form2, ui::ControlId("Command1"));
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait));
+
+    ExitThroughButton(program, main);
+    EXPECT_EQ(Lower(Read(File("Backup.list"))),
+              Lower(src_ + "\\a.txt\r\n" + src_ + "\\Sub\\b.txt\r\n"));
 }
 
 TEST_F(ListMgmtE2E, OneFileAddedThroughTheFileDialogIsCopiedAtOnce) {

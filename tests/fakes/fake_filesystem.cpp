@@ -21,6 +21,8 @@ namespace {
 constexpr long kErrorNotSameDevice = 17;
 constexpr long kErrorInvalidName = 123;
 constexpr long kErrorDirectory = 267;
+constexpr long kErrorFilenameExcedRange = 206;
+constexpr std::size_t kLongestPath = 32767;  // the \\?\ form's limit
 constexpr std::uint32_t kKeptAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
@@ -99,6 +101,15 @@ struct FakeFileSystem::Node {
     std::uint64_t reportedSize = 0;  // 0: the content's size
     Node* parent = nullptr;
     std::map<std::string, std::unique_ptr<Node>> children;  // by lower-case name
+    std::string linkTarget;  // a link: the folder it leads to
+    bool linkMarked = true;  // a link that shows the reparse-point attribute
+    bool nameLost = false;   // the name is shown with "?" and reached by no path
+    std::uint64_t index = NextIndex();
+
+    static std::uint64_t NextIndex() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
 
     Node* Child(const std::string& name) const {
         auto it = children.find(Lower(name));
@@ -112,6 +123,8 @@ struct FakeFileSystem::Node {
         return reportedSize ? reportedSize : content.size();
     }
     std::uint32_t ReportedAttributes() const {
+        if (!linkTarget.empty() && linkMarked)
+            return attributes | kAttrDirectory | platform::kAttrReparsePoint;
         if (folder) return attributes | kAttrDirectory;
         return attributes == 0 ? kAttrNormal : attributes;
     }
@@ -218,6 +231,7 @@ long FakeFileSystem::LocateDrive(const std::string& path, Drive** drive) const {
 // Walks every part but the last, which may be missing.
 long FakeFileSystem::Locate(const std::string& path, Located* where) const {
     *where = Located{};
+    if (path.size() > kLongestPath) return kErrorFilenameExcedRange;
     if (long status = LocateDrive(path, &where->drive)) return status;
     std::vector<std::string> parts;
     for (const auto& raw : SplitPath(path.substr(2))) {
@@ -236,7 +250,7 @@ long FakeFileSystem::Locate(const std::string& path, Located* where) const {
         return platform::kErrorSuccess;
     }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        node = node->Child(parts[i]);
+        node = Resolve(node->Child(parts[i]));
         if (!node || !node->folder) return platform::kErrorPathNotFound;
     }
     where->parent = node;
@@ -249,6 +263,17 @@ FakeFileSystem::Node* FakeFileSystem::Walk(const std::string& path) const {
     Located where;
     if (Locate(path, &where) != platform::kErrorSuccess) return nullptr;
     return where.node;
+}
+
+// A link's target (a few links deep at most, as Windows gives up on a chain); any other
+// node as it is. Null when the target is gone.
+FakeFileSystem::Node* FakeFileSystem::Resolve(Node* node) const {
+    for (int hops = 0; node && !node->linkTarget.empty(); ++hops) {
+        if (hops == 8) return nullptr;
+        const std::string target = node->linkTarget;
+        node = Walk(target);
+    }
+    return node;
 }
 
 FakeFileSystem::Node* FakeFileSystem::MakeChild(Node& parent, const std::string& name,
@@ -289,7 +314,7 @@ void FakeFileSystem::AddFolder(const std::string& path, std::uint32_t extraAttri
     Drive& drive = Need(FindDrive(path.empty() ? '?' : path[0]));
     Node* node = &drive.root;
     for (const auto& part : SplitPath(path.substr(2))) {
-        Node* child = node->Child(part);
+        Node* child = Resolve(node->Child(part));
         if (!child) child = MakeChild(*node, part, true);
         if (!child->folder) throw std::logic_error("FakeFileSystem: a file is in the way: " + path);
         node = child;
@@ -310,6 +335,38 @@ void FakeFileSystem::AddFile(const std::string& path, const std::string& content
     node->content = content;
     node->lastWrite = lastWrite.ticks ? lastWrite : Now();
     node->attributes = attributes == kAttrNormal ? 0 : (attributes & kKeptAttributes);
+}
+
+void FakeFileSystem::AddFolderLink(const std::string& link, const std::string& target,
+                                   bool marked) {
+    const auto cut = link.find_last_of('\\');
+    if (cut == std::string::npos || cut < 2)
+        throw std::logic_error("FakeFileSystem: bad path " + link);
+    AddFolder(link.substr(0, cut));
+    Node* parent = Resolve(Walk(link.substr(0, cut)));
+    const std::string name = link.substr(cut + 1);
+    if (parent->Child(name)) throw std::logic_error("FakeFileSystem: already there: " + link);
+    Node* node = MakeChild(*parent, name, true);
+    node->linkTarget = target;
+    node->linkMarked = marked;
+}
+
+void FakeFileSystem::AddFileNamedOutsideCodePage(const std::string& folder,
+                                                 const std::string& shownName,
+                                                 const std::string& content) {
+    AddFolder(folder);
+    Node* parent = Resolve(Walk(folder));
+    auto node = std::make_unique<Node>();
+    node->name = shownName;
+    node->shortName = shownName;
+    node->nameLost = true;
+    node->parent = parent;
+    node->content = content;
+    node->lastWrite = Now();
+    node->attributes = kAttrArchive;
+    // Kept under a key no name can have ("<" is not allowed in one), so that two such
+    // names shown alike stay two files.
+    parent->children["<lost " + std::to_string(++lostNames_) + ">"] = std::move(node);
 }
 
 bool FakeFileSystem::Exists(const std::string& path) const { return Walk(path) != nullptr; }
@@ -336,7 +393,7 @@ std::uint32_t FakeFileSystem::Attributes(const std::string& path) const {
 
 std::vector<std::string> FakeFileSystem::List(const std::string& folder) const {
     std::vector<std::string> names;
-    if (Node* node = Walk(folder))
+    if (Node* node = Resolve(Walk(folder)))
         for (const auto& entry : node->children) names.push_back(entry.second->name);
     return names;
 }
@@ -554,11 +611,12 @@ long FakeFileSystem::FindAll(const std::string& pattern, std::vector<platform::F
     if (mask.empty()) return platform::kErrorFileNotFound;
     Located at;
     if (long status = Locate(pattern.substr(0, cut + 1), &at)) return status;
-    if (!at.node || !at.node->folder) return platform::kErrorPathNotFound;
-    Node* folder = at.node;
+    Node* folder = Resolve(at.node);
+    if (!folder || !folder->folder) return platform::kErrorPathNotFound;
     auto entry = [](const std::string& name, const Node& node) {
         platform::FindData data;
         data.name = name;
+        data.nameLost = node.nameLost;
         data.attributes = node.ReportedAttributes();
         data.size = node.Size();
         data.lastWrite = node.lastWrite;
@@ -568,7 +626,7 @@ long FakeFileSystem::FindAll(const std::string& pattern, std::vector<platform::F
         // An exact name (long or short) finds that one entry, under its long name.
         if (Node* node = folder->Child(CleanName(mask))) found->push_back(entry(node->name, *node));
     } else {
-        if (folder->parent) {
+        if (folder != &at.drive->root) {
             for (const char* dots : {".", ".."}) {
                 platform::FindData data;
                 data.name = dots;
@@ -654,6 +712,19 @@ long FakeFileSystem::GetFileInfo(const std::string& path, platform::FileInfo* in
     info->attributes = at.node->ReportedAttributes();
     info->size = at.node->Size();
     info->lastWrite = at.node->lastWrite;
+    return platform::kErrorSuccess;
+}
+
+long FakeFileSystem::GetFileIdentity(const std::string& path, platform::FileIdentity* identity) {
+    *identity = platform::FileIdentity{};
+    Located at;
+    if (long status = Locate(path, &at)) return status;
+    if (!at.node) return platform::kErrorFileNotFound;
+    Node* node = Resolve(at.node);
+    // Asking for attributes alone is not refused by a program holding the file open.
+    if (!node) return platform::kErrorFileNotFound;
+    identity->volumeSerial = 0x1000u + static_cast<unsigned char>(path[0] & ~0x20);
+    identity->fileIndex = node->index;
     return platform::kErrorSuccess;
 }
 

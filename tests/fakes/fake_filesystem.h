@@ -60,6 +60,16 @@ public:
     void AddFile(const std::string& path, const std::string& content = "",
                  platform::FileTime lastWrite = {},
                  std::uint32_t attributes = platform::kAttrArchive);
+    // A symbolic link (or junction) at `link` to the folder `target`: it is listed as a
+    // folder with the reparse-point attribute, and paths through it lead into the target.
+    // Unmarked, it is a link no attribute gives away (a bind mount seen through Wine):
+    // only the target's identity tells it.
+    void AddFolderLink(const std::string& link, const std::string& target, bool marked = true);
+    // A file in `folder` whose name the ANSI code page cannot hold (Chinese letters on a
+    // Western system). Searches list it as `shownName` (the name with "?" in place of each
+    // such letter) with nameLost set; no path reaches it, as none does on Windows.
+    void AddFileNamedOutsideCodePage(const std::string& folder, const std::string& shownName,
+                                     const std::string& content = "");
     bool Exists(const std::string& path) const;
     bool IsFolder(const std::string& path) const;
     std::string Content(const std::string& path) const;  // empty when missing
@@ -108,6 +118,7 @@ public:
     long SetLastWriteTime(const std::string& path, platform::FileTime time) override;
     long GetFileSize(const std::string& path, std::uint64_t* size) override;
     long GetFileInfo(const std::string& path, platform::FileInfo* info) override;
+    long GetFileIdentity(const std::string& path, platform::FileIdentity* identity) override;
     long FlushFile(const std::string& path) override;
     long GetShortPathName(const std::string& path, std::string* shortPath) override;
     long MakeSureDirectoryPathExists(const std::string& path) override;
@@ -139,6 +150,7 @@ private:
     long Locate(const std::string& path, Located* where) const;
     long LocateDrive(const std::string& path, Drive** drive) const;
     Node* Walk(const std::string& path) const;
+    Node* Resolve(Node* node) const;
     long TakeFailure(const std::string& path, bool copying = false, bool* partway = nullptr);
     long Charge(Drive& drive, std::uint64_t oldSize, std::uint64_t newSize);
     Node* MakeChild(Node& parent, const std::string& name, bool folder);
@@ -150,6 +162,7 @@ private:
     bool freeSpaceExAvailable_ = true;
     bool makeSureAvailable_ = true;
     std::map<std::string, int> flushes_;
+    std::uint64_t lostNames_ = 0;
 };
 
 }  // namespace fakes

@@ -68,6 +68,26 @@ std::string ToAnsi(const wchar_t* text) {
     return ansi;
 }
 
+std::string ToAnsiExact(const wchar_t* text, bool* lost) {
+    *lost = false;
+    // UTF-8 holds every character, and its conversion refuses the used-default flag.
+    const bool utf8 = ::GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* used = utf8 ? nullptr : &usedDefault;
+    const char* fill = utf8 ? nullptr : "?";
+    const int size = ::WideCharToMultiByte(CP_ACP, flags, text, -1, nullptr, 0, fill, used);
+    if (size <= 1) {
+        *lost = text[0] != L'\0';
+        return {};
+    }
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, flags, text, -1, &ansi[0], size, fill, used);
+    ansi.resize(static_cast<std::size_t>(size) - 1);
+    *lost = usedDefault != FALSE;
+    return ansi;
+}
+
 std::size_t RootEnd(const std::string& path) {
     std::size_t pos = 0;
     if (StartsWith(path, "\\\\?\\") && path.size() >= 8 &&

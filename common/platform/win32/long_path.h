@@ -28,6 +28,10 @@ std::wstring LongForm(const std::string& path);
 // ANSI text to UTF-16 and back, with the ANSI code page, as the ANSI calls convert.
 std::wstring Widen(const std::string& text);
 std::string ToAnsi(const wchar_t* text);
+// The same without best-fit letters (WC_NO_BEST_FIT_CHARS): a character the code page
+// has no place for becomes "?" and sets *lost, where best fit would put in another
+// letter and so name another file.
+std::string ToAnsiExact(const wchar_t* text, bool* lost);
 
 // Where the folders of a path begin: past "C:\", "\\server\share\", "\\?\C:\" or
 // "\\?\UNC\server\share\" (the parts no folder can be made for).

@@ -150,22 +150,19 @@ long Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attri
 
 long Win32FileSystem::FindAll(const std::string& pattern, std::vector<FindData>* found) {
     found->clear();
+    // The wide search, so that a name the ANSI code page cannot hold is known as such:
+    // FindFirstFileA would hand it back with "?" or, worse, best-fit letters that name
+    // another file.
+    const std::wstring wide = IsLongPath(pattern) ? LongPattern(pattern) : Widen(pattern);
+    WIN32_FIND_DATAW data;
     ::SetLastError(0);
-    if (IsLongPath(pattern)) {
-        WIN32_FIND_DATAW data;
-        ScopedFind find(::FindFirstFileW(LongPattern(pattern).c_str(), &data));
-        if (!find) return NoEntries(ERROR_FILE_NOT_FOUND);
-        do {
-            found->push_back(Entry(data, ToAnsi(data.cFileName)));
-        } while (::FindNextFileW(find.get(), &data));
-        return ERROR_SUCCESS;
-    }
-    WIN32_FIND_DATAA data;
-    ScopedFind find(::FindFirstFileA(pattern.c_str(), &data));
+    ScopedFind find(::FindFirstFileW(wide.c_str(), &data));
     if (!find) return NoEntries(ERROR_FILE_NOT_FOUND);
     do {
-        found->push_back(Entry(data, data.cFileName));
-    } while (::FindNextFileA(find.get(), &data));
+        bool lost = false;
+        found->push_back(Entry(data, ToAnsiExact(data.cFileName, &lost)));
+        found->back().nameLost = lost;
+    } while (::FindNextFileW(find.get(), &data));
     return ERROR_SUCCESS;
 }
 
@@ -215,6 +212,20 @@ long Win32FileSystem::GetFileInfo(const std::string& path, FileInfo* info) {
     info->attributes = data.dwFileAttributes;
     info->size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     info->lastWrite = FromFiletime(data.ftLastWriteTime);
+    return ERROR_SUCCESS;
+}
+
+long Win32FileSystem::GetFileIdentity(const std::string& path, FileIdentity* identity) {
+    *identity = FileIdentity{};
+    ScopedFile file =
+        Open(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!file) return LastErrorOr();
+    BY_HANDLE_FILE_INFORMATION info;
+    ::SetLastError(0);
+    if (!::GetFileInformationByHandle(file.get(), &info)) return LastErrorOr();
+    identity->volumeSerial = info.dwVolumeSerialNumber;
+    identity->fileIndex = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     return ERROR_SUCCESS;
 }
 

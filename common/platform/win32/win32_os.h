@@ -44,6 +44,7 @@ public:
     long SetLastWriteTime(const std::string& path, FileTime time) override;
     long GetFileSize(const std::string& path, std::uint64_t* size) override;
     long GetFileInfo(const std::string& path, FileInfo* info) override;
+    long GetFileIdentity(const std::string& path, FileIdentity* identity) override;
     long FlushFile(const std::string& path) override;
     long GetShortPathName(const std::string& path, std::string* shortPath) override;
     long MakeSureDirectoryPathExists(const std::string& path) override;

@@ -31,6 +31,14 @@ public:
     void Release(const std::string& path) override { os_.files.Unlock(path); }
     bool ReadOnlyEnforced() override { return true; }
     bool HiddenTargetsProtected() override { return true; }
+    bool MakeFolderLink(const std::string& link, const std::string& target) override {
+        os_.files.AddFolderLink(link, target);
+        return true;
+    }
+    std::string MakeFileNamedOutsideCodePage(const std::string& folder) override {
+        os_.files.AddFileNamedOutsideCodePage(folder, "??.txt", "x");
+        return "??.txt";
+    }
 
 private:
     fakes::FakeOs os_;
