@@ -41,6 +41,13 @@ run_gtest() {  # label, command...
   fi
 }
 
+# The floors of backup/ and the Win32 rooms: one check, counted as one test.
+if "$root/scripts/check-layers.sh" >"$logdir/layers.log" 2>&1; then
+  passed=$((passed + 1)); echo "layers: 1 passed, 0 failed"
+else
+  failed=$((failed + 1)); echo "layers: 0 passed, 1 failed"; cat "$logdir/layers.log"
+fi
+
 if build host; then
   run_gtest host "$root/build/host/host_tests"
   run_gtest help-page "$root/build/host/help_page_tests"

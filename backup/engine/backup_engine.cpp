@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "backup/engine/backup_list.h"
-#include "backup/engine/file_errors.h"
-#include "backup/engine/safe_copy.h"
-#include "backup/listmgmt/put_check.h"
+#include "backup/list/backup_list.h"
+#include "backup/core/file_errors.h"
+#include "backup/core/safe_copy.h"
+#include "backup/list/put_check.h"
 #include "platform/uihooks.h"
 #include "winservices/entered_folders.h"
 

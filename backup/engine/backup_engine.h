@@ -8,9 +8,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "backup/engine/list_view.h"
-#include "backup/listmgmt/exclusions.h"
-#include "backup/startup/app_context.h"
+#include "backup/list/list_view.h"
+#include "backup/list/exclusions.h"
+#include "backup/core/app_context.h"
 #include "platform/files.h"
 
 namespace tolvane {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "backup/engine/engine_test_world.h"
-#include "backup/engine/file_errors.h"
+#include "tests/fixtures/engine_test_world.h"
+#include "backup/core/file_errors.h"
 
 namespace tolvane {
 namespace {

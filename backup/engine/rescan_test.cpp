@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backup/engine/backup_engine.h"
-#include "backup/engine/engine_test_world.h"
+#include "tests/fixtures/engine_test_world.h"
 
 namespace tolvane {
 namespace {

@@ -1,8 +1,8 @@
 #include "backup/listmgmt/add_file.h"
 
-#include "backup/engine/backup_list.h"
-#include "backup/listmgmt/put_check.h"
-#include "backup/startup/last_run.h"
+#include "backup/list/backup_list.h"
+#include "backup/list/put_check.h"
+#include "backup/core/last_run.h"
 #include "platform/uihooks.h"
 #include "winservices/calendar.h"
 

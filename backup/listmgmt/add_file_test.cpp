@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backup/engine/engine_test_world.h"
+#include "tests/fixtures/engine_test_world.h"
 
 namespace tolvane {
 namespace {

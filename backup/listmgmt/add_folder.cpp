@@ -1,10 +1,10 @@
 #include "backup/listmgmt/add_folder.h"
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 #include "backup/engine/update_now.h"
 #include "backup/listmgmt/add_file.h"
-#include "backup/listmgmt/folder_slots.h"
-#include "backup/listmgmt/put_check.h"
+#include "backup/list/folder_slots.h"
+#include "backup/list/put_check.h"
 #include "platform/uihooks.h"
 #include "tray/stay_on_top.h"
 

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "backup/engine/engine_test_world.h"
-#include "backup/listmgmt/folder_slots.h"
+#include "tests/fixtures/engine_test_world.h"
+#include "backup/list/folder_slots.h"
 
 namespace tolvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "backup/listmgmt/folder_slots.h"
+#include "backup/list/folder_slots.h"
 #include "platform/volumes.h"
 
 namespace tolvane {

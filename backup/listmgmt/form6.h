@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "backup/startup/app_context.h"
+#include "backup/core/app_context.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "winservices/entered_folders.h"

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "backup/engine/backup_engine.h"
-#include "backup/engine/list_view.h"
-#include "backup/listmgmt/exclusions.h"
-#include "backup/startup/app_context.h"
+#include "backup/list/list_view.h"
+#include "backup/list/exclusions.h"
+#include "backup/core/app_context.h"
 #include "ui/control.h"
 #include "ui/form.h"
 

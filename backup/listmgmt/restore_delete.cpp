@@ -1,11 +1,11 @@
 #include "backup/listmgmt/restore_delete.h"
 
-#include "backup/engine/backup_list.h"
-#include "backup/engine/file_errors.h"
-#include "backup/engine/safe_copy.h"
+#include "backup/list/backup_list.h"
+#include "backup/core/file_errors.h"
+#include "backup/core/safe_copy.h"
 #include "backup/listmgmt/add_file.h"
-#include "backup/listmgmt/folder_slots.h"
-#include "backup/listmgmt/put_check.h"
+#include "backup/list/folder_slots.h"
+#include "backup/list/put_check.h"
 #include "platform/uihooks.h"
 
 namespace tolvane {

@@ -3,8 +3,8 @@
 // stored) or clicks a row (the status of its backup copy is shown).
 #include <string>
 
-#include "backup/engine/list_view.h"
-#include "backup/listmgmt/exclusions.h"
+#include "backup/list/list_view.h"
+#include "backup/list/exclusions.h"
 #include "platform/files.h"
 
 namespace tolvane {

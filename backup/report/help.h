@@ -3,7 +3,7 @@
 // browser, which is found through the ".html" association of HKEY_CLASSES_ROOT.
 #include <string>
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 #include "winservices/services.h"
 
 namespace tolvane {

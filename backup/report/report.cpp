@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "backup/startup/last_run.h"
+#include "backup/core/last_run.h"
 #include "winservices/calendar.h"
 
 namespace tolvane {

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "backup/engine/backup_list.h"
-#include "backup/engine/safe_copy.h"
+#include "backup/list/backup_list.h"
+#include "backup/core/safe_copy.h"
 #include "backup/engine/update_now.h"
-#include "backup/listmgmt/put_check.h"
-#include "backup/startup/last_run.h"
-#include "backup/startup/settings_store.h"
+#include "backup/list/put_check.h"
+#include "backup/core/last_run.h"
+#include "backup/core/settings_store.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "backup/engine/backup_engine.h"
-#include "backup/engine/list_view.h"
-#include "backup/listmgmt/exclusions.h"
+#include "backup/list/list_view.h"
+#include "backup/list/exclusions.h"
 #include "backup/schedule/notices.h"
 #include "backup/schedule/run_window.h"
 #include "backup/schedule/schedule.h"
-#include "backup/startup/app_context.h"
+#include "backup/core/app_context.h"
 
 namespace tolvane {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "backup/engine/engine_test_world.h"
+#include "tests/fixtures/engine_test_world.h"
 
 namespace tolvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backup/startup/last_run.h"
+#include "backup/core/last_run.h"
 #include "winservices/calendar.h"
 
 namespace tolvane {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/types.h"

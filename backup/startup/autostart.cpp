@@ -1,6 +1,6 @@
 #include "backup/startup/autostart.h"
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 #include "platform/registry.h"
 
 namespace tolvane {

@@ -1,9 +1,9 @@
 #include "backup/startup/form1.h"
 
-#include "backup/engine/backup_list.h"
-#include "backup/engine/file_errors.h"
+#include "backup/list/backup_list.h"
+#include "backup/core/file_errors.h"
 #include "backup/engine/update_now.h"
-#include "backup/listmgmt/put_check.h"
+#include "backup/list/put_check.h"
 #include "backup/report/help.h"
 #include "backup/report/report.h"
 #include "backup/startup/form2.h"
@@ -13,11 +13,6 @@
 #include "winservices/wait_seconds.h"
 
 namespace tolvane {
-
-std::string VersionText() {
-    const std::string digits = std::to_string(kVersionNumber);  // "2201"
-    return "Version: " + digits.substr(0, 1) + "." + digits.substr(1, 1) + "." + digits.substr(2);
-}
 
 Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
     : ui::Form(app.toolkit, "Form1"),

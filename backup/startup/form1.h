@@ -8,15 +8,15 @@
 #include <string>
 
 #include "backup/engine/backup_engine.h"
-#include "backup/engine/list_view.h"
-#include "backup/listmgmt/exclusions.h"
+#include "backup/list/list_view.h"
+#include "backup/list/exclusions.h"
 #include "backup/listmgmt/list_commands.h"
 #include "backup/listmgmt/row_status.h"
 #include "backup/report/form8.h"
 #include "backup/schedule/run_control.h"
 #include "backup/schedule/run_window.h"
 #include "backup/schedule/schedule.h"
-#include "backup/startup/app_context.h"
+#include "backup/core/app_context.h"
 #include "backup/startup/autostart.h"
 #include "platform/types.h"
 #include "tray/tray_icon.h"

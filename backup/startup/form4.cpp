@@ -1,6 +1,6 @@
 #include "backup/startup/form4.h"
 
-#include "backup/startup/app_context.h"
+#include "backup/core/app_context.h"
 
 namespace tolvane {
 

@@ -1,6 +1,6 @@
 #include "backup/startup/save_settings.h"
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 #include "backup/startup/autostart.h"
 #include "platform/uihooks.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backup/schedule/schedule.h"
-#include "backup/startup/app_context.h"
+#include "backup/core/app_context.h"
 #include "ui/control.h"
 
 namespace tolvane {

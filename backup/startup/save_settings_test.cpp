@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "backup/engine/engine_test_world.h"
+#include "tests/fixtures/engine_test_world.h"
 
 namespace tolvane {
 namespace {

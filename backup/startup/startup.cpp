@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 #include "platform/uihooks.h"
 
 namespace tolvane {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "backup/startup/app_context.h"
+#include "backup/core/app_context.h"
 #include "backup/startup/form1.h"
 #include "backup/startup/form2.h"
 #include "backup/startup/form4.h"
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 
 namespace tolvane {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 #include "tests/fakes/fake_os.h"
 #include "tray/taskbar.h"
 #include "ui/headless/headless_toolkit.h"

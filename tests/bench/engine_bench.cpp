@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "backup/engine/backup_engine.h"
-#include "backup/engine/backup_list.h"
-#include "backup/startup/settings_store.h"
+#include "backup/list/backup_list.h"
+#include "backup/core/settings_store.h"
 #include "platform/win32/win32_os.h"
 #include "ui/win32/win32_toolkit.h"
 #include "ui/win32/window_driver.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 #include "tests/e2e/tolvane_e2e.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 #include "platform/win32/win32_os.h"
 #include "tests/e2e/tolvane_e2e.h"
 #include "ui/control.h"

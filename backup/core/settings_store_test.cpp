@@ -1,4 +1,4 @@
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "backup/engine/replace_file.h"
+#include "backup/core/replace_file.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 // run record first.
 #include <string>
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 #include "platform/locale.h"
 #include "platform/types.h"
 

@@ -1,4 +1,4 @@
-#include "backup/engine/safe_copy.h"
+#include "backup/core/safe_copy.h"
 
 namespace tolvane {
 

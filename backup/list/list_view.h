@@ -4,7 +4,7 @@
 // list. Form1 implements it; the subsystems never see the form itself.
 #include <string>
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 #include "ui/control.h"
 
 namespace tolvane {

@@ -1,7 +1,7 @@
 #pragma once
 // Setting the check marks of the main list from the exclusions of section "NoBackup".
-#include "backup/engine/list_view.h"
-#include "backup/listmgmt/exclusions.h"
+#include "backup/list/list_view.h"
+#include "backup/list/exclusions.h"
 #include "platform/uihooks.h"
 
 namespace tolvane {

@@ -4,7 +4,7 @@
 // folder.
 #include <string>
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 #include "platform/platform.h"
 #include "ui/toolkit.h"
 #include "winservices/services.h"

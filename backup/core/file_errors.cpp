@@ -1,4 +1,4 @@
-#include "backup/engine/file_errors.h"
+#include "backup/core/file_errors.h"
 
 #include "platform/types.h"
 

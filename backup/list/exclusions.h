@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 
 namespace tolvane {
 

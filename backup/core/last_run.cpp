@@ -1,4 +1,4 @@
-#include "backup/startup/last_run.h"
+#include "backup/core/last_run.h"
 
 #include "winservices/calendar.h"
 

@@ -3,7 +3,7 @@
 // folder path in each or nothing. The re-scan of every run picks up new files in them.
 #include <string>
 
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 #include "platform/uihooks.h"
 
 namespace tolvane {

@@ -1,4 +1,4 @@
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 
 #include <gtest/gtest.h>
 

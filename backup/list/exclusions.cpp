@@ -1,6 +1,6 @@
-#include "backup/listmgmt/exclusions.h"
+#include "backup/list/exclusions.h"
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 
 namespace tolvane {
 

@@ -1,8 +1,8 @@
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 
 #include <algorithm>
 
-#include "backup/engine/replace_file.h"
+#include "backup/core/replace_file.h"
 
 namespace tolvane {
 

@@ -1,11 +1,11 @@
-#include "backup/startup/settings_store.h"
+#include "backup/core/settings_store.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
-#include "backup/engine/replace_file.h"
-#include "backup/engine/file_errors.h"
+#include "backup/core/replace_file.h"
+#include "backup/core/file_errors.h"
 #include "platform/uihooks.h"
 #include "winservices/services.h"
 

@@ -1,6 +1,6 @@
-#include "backup/listmgmt/put_check.h"
+#include "backup/list/put_check.h"
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 
 namespace tolvane {
 

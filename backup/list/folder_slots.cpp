@@ -1,8 +1,8 @@
-#include "backup/listmgmt/folder_slots.h"
+#include "backup/list/folder_slots.h"
 
 #include <map>
 
-#include "backup/engine/backup_list.h"
+#include "backup/list/backup_list.h"
 
 namespace tolvane {
 
