@@ -1,5 +1,8 @@
 # Windows tree: the programs, and the test programs that run under Wine.
 enable_language(RC)
+# Windows as every file of this tree sees it, set before the first header (the C++
+# library's own headers fix MinGW-w64's default version); platform/win32/windows_api.h,
+# the one door to <windows.h>, checks them.
 add_compile_definitions(WINVER=0x0A00 _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX)
 
 collect(WIN32_SOURCES
@@ -65,11 +68,19 @@ endif()
 add_executable(session_witness WIN32 tests/e2e/witness/session_witness.cpp)
 target_link_libraries(session_witness PRIVATE tolvane_win32)
 
-# End-to-end tests: a driver that starts the real programs and works their windows.
+# The window driver works the real programs' windows from outside, as a user would. It
+# knows the backup program's registry key and Run value, so it belongs to the test
+# programs and the benchmarks only, never to the programs themselves.
+add_library(tolvane_window_driver STATIC tests/e2e/driver/window_driver.cpp)
+target_link_libraries(tolvane_window_driver PUBLIC tolvane_common
+  PRIVATE advapi32 user32 kernel32)
+
+# End-to-end tests: the driver starts the real programs and works their windows.
 file(GLOB E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 if(E2E_SOURCES)
   add_executable(e2e_tests ${E2E_SOURCES})
-  target_link_libraries(e2e_tests PRIVATE tolvane_backup tolvane_win32 gtest_main)
+  target_link_libraries(e2e_tests PRIVATE tolvane_backup tolvane_window_driver tolvane_win32
+    gtest_main)
   foreach(program Tolvane Shutdown session_witness)
     if(TARGET ${program})
       add_dependencies(e2e_tests ${program})
@@ -80,10 +91,10 @@ endif()
 # The benchmarks (scripts/bench-*.sh) are not run by the tests, but every build makes
 # them, so a change that breaks one is seen at once.
 add_executable(startup_bench tests/bench/startup_bench.cpp)
-target_link_libraries(startup_bench PRIVATE tolvane_win32)
+target_link_libraries(startup_bench PRIVATE tolvane_window_driver tolvane_win32)
 if(TARGET Tolvane)
   add_dependencies(startup_bench Tolvane)
 endif()
 
 add_executable(engine_bench tests/bench/engine_bench.cpp)
-target_link_libraries(engine_bench PRIVATE tolvane_backup tolvane_win32)
+target_link_libraries(engine_bench PRIVATE tolvane_backup tolvane_window_driver tolvane_win32)

@@ -15,8 +15,8 @@
 #include "backup/list/backup_list.h"
 #include "backup/core/settings_store.h"
 #include "platform/win32/win32_os.h"
+#include "tests/e2e/driver/window_driver.h"
 #include "ui/win32/win32_toolkit.h"
-#include "ui/win32/window_driver.h"
 #include "winservices/services.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/driver/window_driver.h"
 #include "ui/control.h"
-#include "ui/win32/window_driver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/control.h"
-#include "ui/win32/window_driver.h"
+#include "tests/e2e/driver/window_driver.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/win32/win32_os.h"
 #include "ui/control.h"
-#include "ui/win32/window_driver.h"
+#include "tests/e2e/driver/window_driver.h"
 #include "winservices/calendar.h"
 
 namespace {

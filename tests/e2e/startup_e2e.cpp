@@ -11,7 +11,7 @@
 #include "platform/win32/win32_os.h"
 #include "tests/e2e/tolvane_e2e.h"
 #include "ui/control.h"
-#include "ui/win32/window_driver.h"
+#include "tests/e2e/driver/window_driver.h"
 
 namespace {
 

@@ -1,22 +1,16 @@
 #pragma once
-// The one place the window binding takes in <windows.h>. The version macros, LEAN_AND_MEAN
-// and NOMINMAX come from the build. Windows maps many names to their A/W forms with
-// macros; a few of those are also names of our own methods, so they are undone here and
-// the ANSI calls are written out wherever they are used.
-// <windows.h> must come first.
+// The one place the window binding takes in <windows.h>: through the platform's door
+// (platform/win32/windows_api.h), which holds both to the build's target version,
+// LEAN_AND_MEAN and NOMINMAX and undoes the A/W macros that clash with our own method
+// names; then the common controls and dialogs. The ANSI calls are written out wherever
+// they are used.
 // clang-format off
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <windowsx.h>
 // clang-format on
 
+// Toolkit::CallWindowProc is ours too.
 #undef CallWindowProc
-#undef CopyFile
-#undef CreateDirectory
-#undef DeleteFile
-#undef GetShortPathName
-#undef MessageBox
-#undef MoveFile
-#undef RemoveDirectory

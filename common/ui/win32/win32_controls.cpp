@@ -816,21 +816,9 @@ bool ControlColors(FormView& view, HDC dc, HWND child, LRESULT* result) {
 void DrawPicture(FormView& view, const DRAWITEMSTRUCT& item) {
     ControlView* cv = view.Find(static_cast<int>(item.CtlID));
     if (!cv || cv->control->kind() != Kind::Picture) return;
-    const RECT& r = item.rcItem;
-    HBITMAP picture = view.state->Bitmap(static_cast<Picture*>(cv->control)->Resource);
-    BITMAP info{};
-    if (!picture || !GetObjectA(picture, sizeof info, &info)) {
-        FillRect(item.hDC, &r, view.state->Brush(cv->control->BackColor()));
-        return;
-    }
-    HDC source = CreateCompatibleDC(item.hDC);
-    HGDIOBJ old = SelectObject(source, picture);
-    SetStretchBltMode(item.hDC, HALFTONE);
-    SetBrushOrgEx(item.hDC, 0, 0, nullptr);
-    StretchBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0,
-               info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+    const std::string& resource = static_cast<Picture*>(cv->control)->Resource;
+    if (!StretchPicture(*view.state, resource, item.hDC, item.rcItem))
+        FillRect(item.hDC, &item.rcItem, view.state->Brush(cv->control->BackColor()));
 }
 
 }  // namespace ui::win32

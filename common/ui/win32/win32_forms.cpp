@@ -48,20 +48,8 @@ int DefaultButtonId(FormView& view) {
 void PaintBackground(FormView& view, HDC dc) {
     RECT client;
     GetClientRect(view.hwnd, &client);
-    HBITMAP picture = view.state->Bitmap(view.form->Picture);
-    BITMAP info{};
-    if (picture && GetObjectA(picture, sizeof info, &info)) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, picture);
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, info.bmWidth, info.bmHeight,
-                   SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-        return;
-    }
-    FillRect(dc, &client, view.state->Brush(view.form->BackColor));
+    if (!StretchPicture(*view.state, view.form->Picture, dc, client))
+        FillRect(dc, &client, view.state->Brush(view.form->BackColor));
 }
 
 void FreeView(FormView* view) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/win32/scoped_gdi.h"
 #include "ui/win32/win32_api.h"
 #include "ui/win32/win32_toolkit.h"
 
@@ -69,11 +70,12 @@ struct ToolkitState {
     bool sessionEnded = false;
     LARGE_INTEGER frequency{}, lastDoEvents{};
 
-    std::map<COLORREF, HBRUSH> brushes;
-    std::map<std::tuple<std::string, double, bool, bool>, HFONT> fonts;
-    std::map<std::string, HICON> icons;      // by resource, at the given size
-    std::map<std::string, HBITMAP> bitmaps;  // by resource; nullptr when missing
-    HIMAGELIST checkImages = nullptr;
+    // Made once and kept until Release(); the windows that use them go first.
+    std::map<COLORREF, ScopedBrush> brushes;
+    std::map<std::tuple<std::string, double, bool, bool>, ScopedFont> fonts;
+    std::map<std::string, ScopedIcon> icons;      // by resource, at the given size
+    std::map<std::string, ScopedBitmap> bitmaps;  // by resource; empty when missing
+    ScopedImageList checkImages;
 
     // Twips to pixels of this screen.
     int PixelsX(int twips) const { return MulDiv(twips, dpiX, 1440); }
@@ -116,5 +118,10 @@ bool ReflectCommand(FormView& view, WPARAM wParam, LPARAM lParam);
 bool ReflectNotify(FormView& view, NMHDR* header, LRESULT* result);
 bool ControlColors(FormView& view, HDC dc, HWND child, LRESULT* result);
 void DrawPicture(FormView& view, const DRAWITEMSTRUCT& item);
+
+// resources.cpp
+// Draws the picture resource stretched over `area` of `dc`; false (nothing drawn) when
+// the resource is missing or not a bitmap.
+bool StretchPicture(ToolkitState& state, const std::string& resource, HDC dc, const RECT& area);
 
 }  // namespace ui::win32

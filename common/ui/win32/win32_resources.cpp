@@ -21,9 +21,8 @@ bool FaceExists(const std::string& face) {
     query.lfCharSet = DEFAULT_CHARSET;
     lstrcpynA(query.lfFaceName, face.c_str(), LF_FACESIZE);
     bool found = false;
-    HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExA(dc, &query, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
+    const ScopedWindowDc screen = GetWindowDc(nullptr);
+    EnumFontFamiliesExA(screen.get().dc, &query, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
@@ -46,16 +45,14 @@ HBRUSH ToolkitState::Brush(Color color) {
     if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
     const COLORREF rgb = Resolve(color);
     auto it = brushes.find(rgb);
-    if (it != brushes.end()) return it->second;
-    HBRUSH brush = CreateSolidBrush(rgb);
-    brushes[rgb] = brush;
-    return brush;
+    if (it == brushes.end()) it = brushes.emplace(rgb, ScopedBrush(CreateSolidBrush(rgb))).first;
+    return it->second.get();
 }
 
 HFONT ToolkitState::FontFor(const Font& font) {
     const auto key = std::make_tuple(font.name, font.points, font.bold, font.italic);
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) return it->second.get();
     // The design names old faces; a machine without the face gets the system's own
     // message font in the same size rather than whatever the font mapper picks.
     const std::string face = FaceExists(font.name) ? font.name : MessageFontFace();
@@ -66,73 +63,79 @@ HFONT ToolkitState::FontFor(const Font& font) {
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
     lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    HFONT handle = CreateFontIndirectA(&lf);
-    fonts[key] = handle;
-    return handle;
+    return fonts.emplace(key, ScopedFont(CreateFontIndirectA(&lf))).first->second.get();
 }
 
 HICON ToolkitState::Icon(const std::string& resource, int size) {
     if (resource.empty()) return nullptr;
     const std::string key = resource + "@" + std::to_string(size);
     auto it = icons.find(key);
-    if (it != icons.end()) return it->second;
-    HICON icon =
-        static_cast<HICON>(LoadImageA(instance, resource.c_str(), IMAGE_ICON, size, size, 0));
-    icons[key] = icon;
-    return icon;
+    if (it == icons.end()) {
+        ScopedIcon icon(
+            static_cast<HICON>(LoadImageA(instance, resource.c_str(), IMAGE_ICON, size, size, 0)));
+        it = icons.emplace(key, std::move(icon)).first;
+    }
+    return it->second.get();
 }
 
 HBITMAP ToolkitState::Bitmap(const std::string& resource) {
     if (resource.empty()) return nullptr;
     auto it = bitmaps.find(resource);
-    if (it != bitmaps.end()) return it->second;
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(instance, resource.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    bitmaps[resource] = bitmap;
-    return bitmap;
+    if (it == bitmaps.end()) {
+        ScopedBitmap bitmap(static_cast<HBITMAP>(
+            LoadImageA(instance, resource.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        it = bitmaps.emplace(resource, std::move(bitmap)).first;
+    }
+    return it->second.get();
 }
 
 HIMAGELIST ToolkitState::CheckImages() {
-    if (checkImages) return checkImages;
+    if (checkImages) return checkImages.get();
     // The check list is an owner-data list view, which keeps no check marks of its own:
     // its rows show one of these two state images, unchecked (1) or checked (2).
     const int size = GetSystemMetrics(SM_CXSMICON);
-    checkImages = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 2, 0);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP strip = CreateCompatibleBitmap(screen, size * 2, size);
-    HGDIOBJ old = SelectObject(dc, strip);
+    checkImages.reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 2, 0));
+    const ScopedWindowDc screen = GetWindowDc(nullptr);
+    const ScopedMemoryDc dc(CreateCompatibleDC(screen.get().dc));
+    const ScopedBitmap strip(CreateCompatibleBitmap(screen.get().dc, size * 2, size));
     const COLORREF key = RGB(255, 0, 255);
-    RECT all{0, 0, size * 2, size};
-    HBRUSH keyBrush = CreateSolidBrush(key);
-    FillRect(dc, &all, keyBrush);
-    DeleteObject(keyBrush);
-    const int box = size - 3;
-    for (int i = 0; i < 2; ++i) {
-        RECT r{i * size + 1, 1, i * size + 1 + box, 1 + box};
-        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | (i == 1 ? DFCS_CHECKED : 0));
+    {
+        // The strip is drawn while chosen into the DC and must be out of it again before
+        // the image list copies it.
+        const ScopedSelection drawing = Select(dc.get(), strip.get());
+        RECT all{0, 0, size * 2, size};
+        const ScopedBrush keyBrush(CreateSolidBrush(key));
+        FillRect(dc.get(), &all, keyBrush.get());
+        const int box = size - 3;
+        for (int i = 0; i < 2; ++i) {
+            RECT r{i * size + 1, 1, i * size + 1 + box, 1 + box};
+            DrawFrameControl(dc.get(), &r, DFC_BUTTON,
+                             DFCS_BUTTONCHECK | (i == 1 ? DFCS_CHECKED : 0));
+        }
     }
-    SelectObject(dc, old);
-    ImageList_AddMasked(checkImages, strip, key);
-    DeleteObject(strip);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return checkImages;
+    ImageList_AddMasked(checkImages.get(), strip.get(), key);
+    return checkImages.get();
+}
+
+bool StretchPicture(ToolkitState& state, const std::string& resource, HDC dc, const RECT& area) {
+    HBITMAP picture = state.Bitmap(resource);
+    BITMAP info{};
+    if (!picture || !GetObjectA(picture, sizeof info, &info)) return false;
+    const ScopedMemoryDc source(CreateCompatibleDC(dc));
+    const ScopedSelection chosen = Select(source.get(), picture);
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    return true;
 }
 
 void ToolkitState::Release() {
-    for (auto& entry : brushes) DeleteObject(entry.second);
     brushes.clear();
-    for (auto& entry : fonts) DeleteObject(entry.second);
     fonts.clear();
-    for (auto& entry : icons)
-        if (entry.second) DestroyIcon(entry.second);
     icons.clear();
-    for (auto& entry : bitmaps)
-        if (entry.second) DeleteObject(entry.second);
     bitmaps.clear();
-    if (checkImages) ImageList_Destroy(checkImages);
-    checkImages = nullptr;
+    checkImages.reset();
 }
 
 }  // namespace ui::win32

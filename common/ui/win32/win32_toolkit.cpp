@@ -112,10 +112,11 @@ Win32Toolkit::Win32Toolkit(platform::FileSystem& files, platform::Locale& locale
     controls.dwICC =
         ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
     InitCommonControlsEx(&controls);
-    HDC screen = GetDC(nullptr);
-    s.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-    s.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    {
+        const ScopedWindowDc screen = GetWindowDc(nullptr);
+        s.dpiX = GetDeviceCaps(screen.get().dc, LOGPIXELSX);
+        s.dpiY = GetDeviceCaps(screen.get().dc, LOGPIXELSY);
+    }
     QueryPerformanceFrequency(&s.frequency);
     s.taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
     s.activateRequest = RegisterWindowMessageA(kActivateMessage);
@@ -176,8 +177,9 @@ void Win32Toolkit::PopupMenu(Form& owner, Menu& menu, MenuItem* defaultItem) {
     ToolkitState& s = *state_;
     HWND window = owner.Loaded() ? H(WindowHandle(owner)) : nullptr;
     if (!window) window = s.hidden;
-    HMENU popup = CreatePopupMenu();
-    if (!popup) return;
+    ScopedMenu popupOwner(CreatePopupMenu());
+    if (!popupOwner) return;
+    HMENU popup = popupOwner.get();
     for (size_t i = 0; i < menu.Items.size(); ++i) {
         MenuItem* item = menu.Items[i];
         if (!item->Visible) continue;
@@ -199,7 +201,7 @@ void Win32Toolkit::PopupMenu(Form& owner, Menu& menu, MenuItem* defaultItem) {
                        at.y, 0, window, nullptr));
     // ...and the next click on the tray icon would find it dead.
     PostMessageA(window, WM_NULL, 0, 0);
-    DestroyMenu(popup);
+    popupOwner.reset();  // gone before the item's work, which may take long
     if (chosen == 0 || chosen > menu.Items.size()) return;
     MenuItem* item = menu.Items[chosen - 1];
     if (item->Enabled && item->Click) item->Click();

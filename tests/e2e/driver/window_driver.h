@@ -1,6 +1,7 @@
 #pragma once
 // Drives another program's real windows from the outside, the way a user would: for
-// the end-to-end tests and the start-up benchmark. No <windows.h> here.
+// the end-to-end tests and the benchmarks only, never built into the programs (it knows
+// the backup program's registry key and its Run value). No <windows.h> here.
 #include <cstdint>
 #include <optional>
 #include <string>

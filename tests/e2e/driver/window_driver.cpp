@@ -1,13 +1,11 @@
-#include "ui/win32/window_driver.h"
-
-#include <windows.h>
-// (after windows.h)
-#include <commctrl.h>
+#include "tests/e2e/driver/window_driver.h"
 
 #include <chrono>
 #include <cstring>
 #include <cwchar>
 #include <thread>
+
+#include "ui/win32/win32_api.h"
 
 namespace driver {
 namespace {
