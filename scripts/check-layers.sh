@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The layer check: the folders of backup/ stand on each other one way only, and
-# <windows.h> comes in only through the two Win32 rooms. Prints each offending include
-# as file:line and exits 1 when there is one. Tests (*_test.cpp and tests/) may include
-# anything.
+# The layer check: the folders of backup/ stand on each other one way only,
+# <windows.h> comes in only through the two Win32 rooms, and the programs' code never
+# includes the tests' code. Prints each offending include as file:line and exits 1 when
+# there is one. Tests (*_test.cpp and tests/) may include anything.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -52,6 +52,14 @@ while IFS=: read -r file line text; do
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<windows\.h>' \
            --include='*.cpp' --include='*.h' common backup shutdown tests 2>/dev/null)
+
+# The programs never build in the tests' own code (the fakes, the window driver, which
+# knows the backup program's registry key and Run value); tests and their fixtures may.
+while IFS=: read -r file line text; do
+  case "$file" in *_test.cpp | *_test.h | *_fixture.h) continue ;; esac
+  complain "$file:$line: the programs' code includes the tests' code: $text"
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"tests/' \
+           --include='*.cpp' --include='*.h' common backup shutdown 2>/dev/null)
 
 if [ "$bad" = 0 ]; then echo "layer check: passed"; fi
 exit "$bad"

@@ -5,10 +5,15 @@
 #include <cwchar>
 #include <thread>
 
+#include "platform/win32/scoped_handle.h"
 #include "ui/win32/win32_api.h"
 
 namespace driver {
 namespace {
+
+using platform::win32::ScopedFile;
+using platform::win32::ScopedFind;
+using RegKey = platform::win32::ScopedHandle<platform::win32::RegKeyTraits>;
 
 HWND H(Window w) { return reinterpret_cast<HWND>(w); }
 Window W(HWND h) { return reinterpret_cast<Window>(h); }
@@ -367,24 +372,23 @@ bool MakeFolders(const std::string& path) {
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
+    const ScopedFile f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return false;
     DWORD written = 0;
-    BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
+    BOOL ok = WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     return ok && written == bytes.size();
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return std::nullopt;
+    const ScopedFile f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return std::nullopt;
     std::string bytes;
     char buffer[65536];
     DWORD got = 0;
-    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    CloseHandle(f);
+    while (ReadFile(f.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
     return bytes;
 }
 
@@ -392,8 +396,8 @@ bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != F
 
 bool RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    const ScopedFind search(FindFirstFileA((path + "\\*").c_str(), &found));
+    if (search) {
         do {
             const std::string name = found.cFileName;
             if (name == "." || name == "..") continue;
@@ -406,8 +410,7 @@ bool RemoveTree(const std::string& path) {
                 SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
                 DeleteFileA(full.c_str());
             }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+        } while (FindNextFileA(search.get(), &found));
     }
     RemoveDirectoryA(path.c_str());
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
@@ -433,9 +436,9 @@ void SetSetting(const std::string& section, const std::string& key, const std::s
     HKEY k = nullptr;
     const std::string path = std::string(kSettingsKey) + "\\" + section;
     if (RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &k) != ERROR_SUCCESS) return;
+    const RegKey owner(k);
     RegSetValueExA(k, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(k);
 }
 
 std::string GetSetting(const std::string& section, const std::string& key) {
@@ -452,8 +455,8 @@ void ClearAutostart() {
     HKEY k = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
                       KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+        const RegKey owner(k);
         RegDeleteValueA(k, "Tolvane");
-        RegCloseKey(k);
     }
 }
 
