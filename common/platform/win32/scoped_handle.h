@@ -58,19 +58,17 @@ struct FindHandleTraits {
     static void Close(Type h) { ::FindClose(h); }
 };
 
-struct RegKeyTraits {
-    using Type = HKEY;
+// The kinds that are null on failure and given back by one call taking the handle.
+template <typename Handle, auto Release>
+struct NullHandleTraits {
+    using Type = Handle;
     static Type Invalid() { return nullptr; }
     static bool IsValid(Type h) { return h != nullptr; }
-    static void Close(Type h) { ::RegCloseKey(h); }
+    static void Close(Type h) { Release(h); }
 };
 
-struct LibraryTraits {
-    using Type = HMODULE;
-    static Type Invalid() { return nullptr; }
-    static bool IsValid(Type h) { return h != nullptr; }
-    static void Close(Type h) { ::FreeLibrary(h); }
-};
+using RegKeyTraits = NullHandleTraits<HKEY, &::RegCloseKey>;
+using LibraryTraits = NullHandleTraits<HMODULE, &::FreeLibrary>;
 
 using ScopedFile = ScopedHandle<FileHandleTraits>;
 using ScopedKernelHandle = ScopedHandle<KernelHandleTraits>;

@@ -7,34 +7,22 @@
 
 namespace ui::win32 {
 
+using platform::win32::NullHandleTraits;
 using platform::win32::ScopedHandle;
 
-// Pens, brushes, fonts, bitmaps: DeleteObject. Never for a stock object or a system colour
-// brush (GetSysColorBrush), which Windows owns.
-template <typename Handle>
-struct GdiObjectTraits {
-    using Type = Handle;
-    static Type Invalid() { return nullptr; }
-    static bool IsValid(Type h) { return h != nullptr; }
-    static void Close(Type h) { ::DeleteObject(h); }
-};
-
-// Icons loaded from our resources at a given size (LoadImage without LR_SHARED). Never
-// for a shared system icon (LoadIcon(nullptr, IDI_...)).
-struct IconTraits {
-    using Type = HICON;
-    static Type Invalid() { return nullptr; }
-    static bool IsValid(Type h) { return h != nullptr; }
-    static void Close(Type h) { ::DestroyIcon(h); }
-};
-
-// A memory DC from CreateCompatibleDC.
-struct MemoryDcTraits {
-    using Type = HDC;
-    static Type Invalid() { return nullptr; }
-    static bool IsValid(Type h) { return h != nullptr; }
-    static void Close(Type h) { ::DeleteDC(h); }
-};
+// Brushes, fonts and bitmaps go back with DeleteObject: never a stock object or a
+// system colour brush (GetSysColorBrush), which Windows owns. Icons are ours only when
+// loaded from our resources at a size (LoadImage without LR_SHARED), never a shared
+// system icon (LoadIcon(nullptr, IDI_...)). Memory DCs come from CreateCompatibleDC;
+// menus from CreateMenu or CreatePopupMenu, not attached to a window.
+using ScopedGdiObject = ScopedHandle<NullHandleTraits<HGDIOBJ, &::DeleteObject>>;
+using ScopedBrush = ScopedHandle<NullHandleTraits<HBRUSH, &::DeleteObject>>;
+using ScopedFont = ScopedHandle<NullHandleTraits<HFONT, &::DeleteObject>>;
+using ScopedBitmap = ScopedHandle<NullHandleTraits<HBITMAP, &::DeleteObject>>;
+using ScopedIcon = ScopedHandle<NullHandleTraits<HICON, &::DestroyIcon>>;
+using ScopedMemoryDc = ScopedHandle<NullHandleTraits<HDC, &::DeleteDC>>;
+using ScopedMenu = ScopedHandle<NullHandleTraits<HMENU, &::DestroyMenu>>;
+using ScopedImageList = ScopedHandle<NullHandleTraits<HIMAGELIST, &::ImageList_Destroy>>;
 
 // A window's DC from GetDC: given back with ReleaseDC to the same window (null for the
 // screen), so the owner keeps both.
@@ -48,6 +36,7 @@ struct WindowDcTraits {
     static bool IsValid(const Type& h) { return h.dc != nullptr; }
     static void Close(const Type& h) { ::ReleaseDC(h.window, h.dc); }
 };
+using ScopedWindowDc = ScopedHandle<WindowDcTraits>;
 
 // An object chosen into a DC: the one it replaced goes back in when the owner goes, so
 // the chosen object can then be deleted. Declare it after the DC and the object it uses.
@@ -61,32 +50,7 @@ struct SelectionTraits {
     static bool IsValid(const Type& h) { return h.dc != nullptr && h.previous != nullptr; }
     static void Close(const Type& h) { ::SelectObject(h.dc, h.previous); }
 };
-
-// A menu made with CreateMenu or CreatePopupMenu and not attached to a window.
-struct MenuTraits {
-    using Type = HMENU;
-    static Type Invalid() { return nullptr; }
-    static bool IsValid(Type h) { return h != nullptr; }
-    static void Close(Type h) { ::DestroyMenu(h); }
-};
-
-struct ImageListTraits {
-    using Type = HIMAGELIST;
-    static Type Invalid() { return nullptr; }
-    static bool IsValid(Type h) { return h != nullptr; }
-    static void Close(Type h) { ::ImageList_Destroy(h); }
-};
-
-using ScopedGdiObject = ScopedHandle<GdiObjectTraits<HGDIOBJ>>;
-using ScopedBrush = ScopedHandle<GdiObjectTraits<HBRUSH>>;
-using ScopedFont = ScopedHandle<GdiObjectTraits<HFONT>>;
-using ScopedBitmap = ScopedHandle<GdiObjectTraits<HBITMAP>>;
-using ScopedIcon = ScopedHandle<IconTraits>;
-using ScopedMemoryDc = ScopedHandle<MemoryDcTraits>;
-using ScopedWindowDc = ScopedHandle<WindowDcTraits>;
 using ScopedSelection = ScopedHandle<SelectionTraits>;
-using ScopedMenu = ScopedHandle<MenuTraits>;
-using ScopedImageList = ScopedHandle<ImageListTraits>;
 
 // The DC of `window` (the screen's for null), released to the same window.
 inline ScopedWindowDc GetWindowDc(HWND window) {
