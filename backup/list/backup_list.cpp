@@ -111,6 +111,13 @@ std::string NoMirrorReason(const std::string& source) {
             return "The path names a Windows device (such as CON, NUL or COM1), not a file";
         pos = end + 1;
     }
+    // No Windows name holds these; a "?" is what a name the list's code page could not
+    // hold was stored as by older versions, and "?" and "*" would be taken as wildcards
+    // by a search.
+    if (source.find_first_of("?*<>|\"", start) != std::string::npos)
+        return "The path holds a character that no Windows name can hold (\"?\", \"*\", "
+               "\"<\", \">\", \"|\" or a quotation mark); a \"?\" stands for a letter "
+               "the backup list's code page cannot hold";
     return "";
 }
 

@@ -181,6 +181,10 @@ TEST(MirrorPath, NoLineLeadsOutOfTheMirrorTree) {
         "The path holds a \".\" or \"..\" folder, which would lead its backup copy out of the "
         "backup folder";
     const std::string colon = "The path holds a colon after its drive letter";
+    const std::string wild =
+        "The path holds a character that no Windows name can hold (\"?\", \"*\", \"<\", "
+        "\">\", \"|\" or a quotation mark); a \"?\" stands for a letter the backup list's "
+        "code page cannot hold";
     const std::string device = "The path names a Windows device (such as CON, NUL or COM1), not a file";
     struct Case {
         const char* source;
@@ -209,6 +213,10 @@ TEST(MirrorPath, NoLineLeadsOutOfTheMirrorTree) {
         {"C:\\Docs\\com1", device},
         {"C:\\Docs\\LPT9.log", device},
         {"C:\\Docs\\CONOUT$", device},
+        {"C:\\Docs\\??.txt", wild},  // stored so by versions that lost the name
+        {"C:\\Docs\\*.txt", wild},
+        {"C:\\Do|cs\\a.txt", wild},
+        {"C:\\Docs\\\"a\".txt", wild},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NoMirrorReason(c.source), c.reason) << c.source;
