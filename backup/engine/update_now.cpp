@@ -5,6 +5,7 @@
 #include "backup/list/backup_list.h"
 #include "backup/list/put_check.h"
 #include "backup/core/last_run.h"
+#include "backup/engine/run_end.h"
 #include "platform/uihooks.h"
 #include "winservices/calendar.h"
 
@@ -37,30 +38,24 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
         return;
     }
 
-    failed = false;
     view.EnableUpdateNow(false);
-    app.toolkit.SetHourglass(true);
-    app.settings.Write("Settings", "Error", "1");
+    BeginRun(app, failed);
+    RunSteps steps;
     try {
         engine.BackUpAll();
         engine.RescanFolders();
         if (engine.StopRequested()) {
-            // Exit during the run: it ends here without a word; the exit goes on once
-            // the run has unwound. Settings/Error keeps its "1": not every file was seen.
-            app.toolkit.SetHourglass(false);
-            RecordRun(app.settings, app.os.locale, app.os.clock.Now(), false);
+            // Exit during the run: the exit goes on once the run has unwound.
+            EndStoppedRun(app);
             return;
         }
     } catch (const std::exception& error) {
-        // Whatever broke, the window comes back to life and nothing calls this run done:
-        // Settings/Error keeps its "1", as after a run that failed.
-        app.toolkit.SetHourglass(false);
+        // Whatever broke, the window comes back to life and nothing calls this run done.
+        steps.BrokeOff(error.what());
+        EndRun(app, engine, steps, failed);
         engine.StopBackup = false;
         view.EnableUpdateNow(true);
-        RecordRun(app.settings, app.os.locale, app.os.clock.Now(), false);
-        ui.MessageBox(std::string("The backup stopped before it was complete: ") + error.what() +
-                          ". Some files may not have been backed up.",
-                      platform::kMbOk | platform::kMbIconCritical, kProductName);
+        ReportBrokenRun(app, steps);
         return;
     }
 
@@ -69,14 +64,8 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
     app.services.WriteIniString(ini, "Last", "Day", std::to_string(now.day));
     app.services.WriteIniString(ini, "Last", "Month", std::to_string(now.month));
     app.settings.Write("Content", "Checkday", std::to_string(now.day));
-    // A run stopped for lack of space is not complete: its error mark stays, so the
-    // report does not say every file was backed up.
-    const std::string errorMark = engine.SpaceRanOut ? "1" : "";
-    app.settings.Write("Settings", "Error", errorMark);
     // The report tells of this run, whatever the schedule makes of it below.
-    RecordRun(app.settings, app.os.locale, now, !failed && errorMark.empty());
-
-    app.toolkit.SetHourglass(false);
+    EndRun(app, engine, steps, failed);
     engine.StopBackup = false;
     if (!engine.NoSpace) ui.MessageBox("Backup complete", platform::kMbOk, kProductName);
     // Exit while the message was up: nothing more is shown.
@@ -88,11 +77,9 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
         WriteLastTime(app.settings, app.os.locale, now);
 
     if (failed) {
-        app.settings.Write("Settings", "Error", "1");
         view.ShowFailureWindow();
         return;
     }
-    app.settings.Write("Settings", "Error", errorMark);
     view.ShowStatus(LastBackupText(app.os.clock, app.os.locale));
     if (scheduleAfterRun) scheduleAfterRun();
 }

@@ -4,9 +4,9 @@
 
 #include "backup/list/backup_list.h"
 #include "backup/core/safe_copy.h"
+#include "backup/engine/run_end.h"
 #include "backup/engine/update_now.h"
 #include "backup/list/put_check.h"
-#include "backup/core/last_run.h"
 #include "backup/core/settings_store.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"
@@ -118,9 +118,7 @@ void RunControl::Tick() {
     }
 
     state_.PostponeRequested = false;
-    failed_ = false;
-    app_.toolkit.SetHourglass(true);
-    app_.settings.Write("Settings", "Error", "1");
+    BeginRun(app_, failed_);
 
     form3_.Label1.SetCaption(std::string("Please close all programs associated with files that ") +
                              kProductName + " is backing up. Backup will start in " +
@@ -145,35 +143,34 @@ void RunControl::Tick() {
     // An "Update now" started during the countdown has ended by now: it ran inside the
     // countdown's wait.
     RunFlag copyFlag(copying_);
-    bool complete = false;
+    RunSteps steps;
     {
         BackupEngine::RunScope run(engine_);
         ShowNotice(form5_);
         window_.EnableRunCommands(false);
-        complete = BackUpEverything();
+        steps = BackUpEverything();
         if (engine_.StopRequested()) {
-            // Exit during the run: it ends here without a word and the slot stays open,
-            // so the next start backs up again. The exit goes on as the run unwinds.
-            app_.toolkit.SetHourglass(false);
+            // Exit during the run: the slot stays open, so the next start backs up again.
+            // The exit goes on as the run unwinds.
+            EndStoppedRun(app_);
             HideNotice(form5_);
-            RecordRun(app_.settings, app_.os.locale, app_.os.clock.Now(), false);
             return;
         }
     }
-    CommonEnding(complete);
+    CommonEnding(steps);
 }
 
-bool RunControl::BackUpEverything() {
+RunSteps RunControl::BackUpEverything() {
     // A step that fails is passed over and the run goes on; one that broke off
     // unexpectedly keeps the run from being recorded as complete.
-    bool complete = true;
-    auto step = [this, &complete](auto&& action) {
+    RunSteps steps;
+    auto step = [this, &steps](auto&& action) {
         // The program is ending: the rest of the run is left undone.
         if (engine_.StopRequested()) return;
         try {
             action();
-        } catch (const std::exception&) {
-            complete = false;
+        } catch (const std::exception& error) {
+            steps.BrokeOff(error.what());
         }
     };
     step([&] { engine_.BackUpAll(); });
@@ -193,28 +190,26 @@ bool RunControl::BackUpEverything() {
         app_.services.WriteIniString(app_.File(kSycIniName), "Last", "Day", day);
         app_.settings.Write("Content", "Checkday", day);
     });
-    return complete;
+    return steps;
 }
 
-void RunControl::CommonEnding(bool complete) {
-    app_.toolkit.SetHourglass(false);
+void RunControl::CommonEnding(const RunSteps& steps) {
     schedule_.SlotServed(window_.HoursText());
-    // A run stopped for lack of space is not complete either.
-    app_.settings.Write("Settings", "Error", complete && !engine_.SpaceRanOut ? "" : "1");
-    // What the report tells of this run: everything backed up, or not.
-    RecordRun(app_.settings, app_.os.locale, app_.os.clock.Now(),
-              complete && !engine_.SpaceRanOut && !failed_);
-    if (complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
+    const bool shutDown = window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime;
+    EndRun(app_, engine_, steps, failed_, !shutDown);
+    if (steps.complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
     window_.EnableRunCommands(true);
     HideNotice(form5_);
     app_.toolkit.DoEvents();
 
     // The user chose Exit during the run: the exit is under way already.
     if (window_.IsExiting()) return;
-    if (window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime) {
+    // Told as after "Update now", unless the computer is shutting down with nobody to
+    // answer it.
+    if (!steps.complete && !shutDown) ReportBrokenRun(app_, steps);
+    if (shutDown) {
         window_.CloseAndShutDown();
     } else if (failed_) {
-        app_.settings.Write("Settings", "Error", "1");
         view_.ShowFailureWindow();
     } else if (window_.CloseAfterRun() && state_.ActiveOption != kEveryNHours) {
         window_.CloseProgram();

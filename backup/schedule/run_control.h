@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backup/engine/backup_engine.h"
+#include "backup/engine/run_end.h"
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "backup/schedule/notices.h"
@@ -40,8 +41,8 @@ private:
     void ErrorReadingSettings();
     bool ListReady();
     // The run itself; false when a step broke off unexpectedly.
-    bool BackUpEverything();
-    void CommonEnding(bool complete);
+    RunSteps BackUpEverything();
+    void CommonEnding(const RunSteps& steps);
 
     AppContext& app_;
     ListView& view_;

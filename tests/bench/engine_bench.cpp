@@ -41,6 +41,9 @@ public:
                                    });
         return static_cast<int>(rows_.insert(at, text) - rows_.begin());
     }
+    void AddRows(std::vector<std::string> texts) override {
+        for (const auto& text : texts) AddRow(text);
+    }
     void RemoveRow(int row) override { rows_.erase(rows_.begin() + row); }
     void ClearRows() override { rows_.clear(); }
     bool RowChecked(int) const override { return true; }
@@ -59,7 +62,6 @@ public:
     void ClearFailures() override { failures_.clear(); }
     void AddFailure(const std::string& row) override { failures_.push_back(row); }
     int FailureCount() const override { return static_cast<int>(failures_.size()); }
-    bool ListFileWritable() const override { return true; }
     void EnableUpdateNow(bool) override {}
     void ShowFailureWindow() override {}
 
