@@ -356,7 +356,8 @@ bool Form1::SessionEnding() {
 bool Form1::ListIsEmpty() const { return ShowsPlaceholder(*this); }
 
 void Form1::LoadList() {
-    if (listFile_.Load([this] { return Ended(); }) == BackupListFile::Loaded::Rows) ShowLoadedList();
+    using Loaded = BackupListFile::Loaded;
+    if (listFile_.Load([this] { return Ended(); }) == Loaded::Rows) ShowLoadedList();
 }
 
 void Form1::ShowLoadedList() {

@@ -173,7 +173,9 @@ private:
     void ShowReport();
 
     // --- ListModes: the buttons and boxes the list's commands switch ---
-    void HideModeCommand(bool deleting) override { (deleting ? Command3 : Command5).SetVisible(false); }
+    void HideModeCommand(bool deleting) override {
+        (deleting ? Command3 : Command5).SetVisible(false);
+    }
     void ShowModePair(bool deleting) override;
     void DisableCommandsForMode(bool deleting) override;
     void HideModePairs() override;
