@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "tests/fakes/fake_os.h"
+#include "tests/fixtures/sorted_rows.h"
 #include "ui/headless/headless_toolkit.h"
 
 namespace tolvane {
@@ -20,45 +19,13 @@ const char kUnsaved[] =
     "The list of files to back up could not be saved to C:\\Tolvane\\Backup.list: another "
     "program is using the file.\rThe file keeps the list as it was last saved.";
 
-// Rows kept sorted without regard to case, as List1 keeps them.
-class Rows : public ListRows {
-public:
-    int RowCount() const override { return static_cast<int>(rows_.size()); }
-    const std::string& Row(int row) const override { return rows_[static_cast<size_t>(row)]; }
-    int AddRow(const std::string& text) override {
-        auto at = std::upper_bound(rows_.begin(), rows_.end(), text, Before);
-        return static_cast<int>(rows_.insert(at, text) - rows_.begin());
-    }
-    void AddRows(std::vector<std::string> texts) override {
-        for (const auto& text : texts) AddRow(text);
-    }
-    void RemoveRow(int row) override { rows_.erase(rows_.begin() + row); }
-    void ClearRows() override { rows_.clear(); }
-    bool RowChecked(int) const override { return false; }
-    void SetRowChecked(int, bool) override {}
-    int CurrentRow() const override { return -1; }
-    void SetCurrentRow(int) override {}
-    void BeginRowUpdate() override {}
-    void EndRowUpdate() override {}
-    void SetListVisible(bool) override {}
-    bool IsFillingList() const override { return false; }
-    void SetFillingList(bool) override {}
-
-    std::vector<std::string> rows_;
-
-private:
-    static bool Before(const std::string& a, const std::string& b) {
-        return LowerPath(a) < LowerPath(b);
-    }
-};
-
 struct ListFileWorld {
     fakes::FakeOs os;
     ui::headless::HeadlessToolkit ui{os.platform()};
     winservices::Services services{os.platform(), ui, winservices::Program::Backup};
     SettingsStore settings{os.registry};
     AppContext app{os.platform(), ui, services, settings, "C:\\Tolvane"};
-    Rows rows;
+    testing::SortedRows<> rows;
     BackupListFile file{app, rows};
     bool ended = false;
 
