@@ -195,8 +195,11 @@ RunSteps RunControl::BackUpEverything() {
 
 void RunControl::CommonEnding(const RunSteps& steps) {
     schedule_.SlotServed(window_.HoursText());
-    const bool shutDown = window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime;
-    EndRun(app_, engine_, steps, failed_, !shutDown);
+    auto shutsDown = [this] {
+        return window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime;
+    };
+    // Failed files are left to the run record when the computer shuts down next.
+    EndRun(app_, engine_, steps, failed_, !shutsDown());
     if (steps.complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
     window_.EnableRunCommands(true);
     HideNotice(form5_);
@@ -204,6 +207,8 @@ void RunControl::CommonEnding(const RunSteps& steps) {
 
     // The user chose Exit during the run: the exit is under way already.
     if (window_.IsExiting()) return;
+    // The boxes as they are now: the events above may have changed them.
+    const bool shutDown = shutsDown();
     // Told as after "Update now", unless the computer is shutting down with nobody to
     // answer it.
     if (!steps.complete && !shutDown) ReportBrokenRun(app_, steps);
