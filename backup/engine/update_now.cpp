@@ -14,26 +14,19 @@ namespace tolvane {
 using winservices::DateOnly;
 using winservices::TimeOnly;
 
-// More than 4 bytes: at least one entry ("C:\x" and its line end).
-bool HasEntries(AppContext& app) {
-    const std::string path = app.File(kBackupListName);
-    platform::FileInfo info;
-    return app.os.files.GetFileInfo(path, &info) == platform::kErrorSuccess && !info.IsFolder() &&
-           info.size > 4;
-}
-
 std::string LastBackupText(platform::Clock& clock, platform::Locale& locale) {
     const platform::DateTime now = clock.Now();
     return "Last backup was " + locale.FormatShortDate(DateOnly(now)) + " " +
            locale.FormatTime(TimeOnly(now));
 }
 
-void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions& exclusions,
-               bool& failed, const std::function<void()>& scheduleAfterRun) {
+void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
+               BackupEngine& engine, Exclusions& exclusions, bool& failed,
+               const std::function<void()>& scheduleAfterRun) {
     platform::UiHooks& ui = app.services.ui();
     // The program is ending (a folder add's own files were stopped): nothing more runs.
     if (engine.StopRequested()) return;
-    if (!HasEntries(app)) {
+    if (!listFile.HasEntries()) {
         ui.MessageBox(" No files to backup.", platform::kMbOk, kProductName);
         return;
     }

@@ -1,5 +1,7 @@
 #include "backup/list/list_file.h"
 
+#include <cstdint>
+
 #include "backup/core/file_errors.h"
 #include "platform/uihooks.h"
 
@@ -73,6 +75,20 @@ void BackupListFile::ReportUnsaved(long status) {
                                 ReasonText(status) +
                                 ".\rThe file keeps the list as it was last saved.",
                             platform::kMbOk | platform::kMbIconExclamation, kProductName);
+}
+
+bool BackupListFile::HasEntries() const {
+    platform::FileInfo info;
+    return app_.os.files.GetFileInfo(Path(), &info) == platform::kErrorSuccess &&
+           !info.IsFolder() && info.size > 4;
+}
+
+bool BackupListFile::ReadyForRun() const {
+    const std::string path = Path();
+    if (!app_.services.FileExists(path)) return false;
+    std::uint64_t size = 0;
+    if (app_.os.files.GetFileSize(path, &size) != platform::kErrorSuccess) return false;
+    return size > 0 || rows_.RowCount() >= 2;
 }
 
 }  // namespace tolvane

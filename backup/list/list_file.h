@@ -43,6 +43,13 @@ public:
     // "The list of files to back up could not be saved to ...", with the reason.
     void ReportUnsaved(long status);
 
+    // More than 4 bytes: at least one entry ("C:\x" and its line end). Otherwise an
+    // "Update now" has nothing to do.
+    bool HasEntries() const;
+    // A scheduled run has something to do: the file is there, and holds something or
+    // the rows do.
+    bool ReadyForRun() const;
+
 private:
     std::vector<std::string> RowTexts() const;
 

@@ -112,7 +112,7 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     // A folder whose files all sit in its sub folders leaves the list file empty, and a
     // run would stop at " No files to backup." without ever looking at the folders just
     // stored: their files are picked up first.
-    if (!HasEntries(c_.app)) c_.engine.RescanFolders();
+    if (!c_.listFile.HasEntries()) c_.engine.RescanFolders();
     if (c_.updateNow) c_.updateNow();
     // As after a single file: a list that was empty now has rows to restore.
     if (c_.rows.RowCount() > 0 && !ShowsPlaceholder(c_.rows)) c_.modes.EnableRestore();

@@ -29,11 +29,13 @@ private:
 
 }  // namespace
 
-RunControl::RunControl(AppContext& app, ListView& view, RunWindow& window, BackupEngine& engine,
+RunControl::RunControl(AppContext& app, ListView& view, const BackupListFile& listFile,
+                       RunWindow& window, BackupEngine& engine,
                        Exclusions& exclusions, ScheduleState& state, Schedule& schedule,
                        bool& failed, bool& checkFile)
     : app_(app),
       view_(view),
+      listFile_(listFile),
       window_(window),
       engine_(engine),
       exclusions_(exclusions),
@@ -57,18 +59,9 @@ void RunControl::UpdateNow() {
     if (copying_) return;
     RunFlag flag(copying_);
     BackupEngine::RunScope run(engine_);
-    tolvane::UpdateNow(app_, view_, engine_, exclusions_, failed_, [this] {
+    tolvane::UpdateNow(app_, view_, listFile_, engine_, exclusions_, failed_, [this] {
         schedule_.SetUpAfterUpdateNow(window_.HoursText(), app_.services.ui());
     });
-}
-
-// A missing list file, or an empty one with no rows to back up, leaves nothing to run.
-bool RunControl::ListReady() {
-    const std::string path = app_.File(kBackupListName);
-    if (!app_.services.FileExists(path)) return false;
-    std::uint64_t size = 0;
-    if (app_.os.files.GetFileSize(path, &size) != platform::kErrorSuccess) return false;
-    return size > 0 || view_.RowCount() >= 2;
 }
 
 void RunControl::Tick() {
@@ -135,7 +128,7 @@ void RunControl::Tick() {
 
     HideNotice(form3_);
     // The user chose Exit during the countdown: the program is ending, not backing up.
-    if (window_.IsExiting() || !ListReady()) {
+    if (window_.IsExiting() || !listFile_.ReadyForRun()) {
         app_.toolkit.SetHourglass(false);
         return;
     }
