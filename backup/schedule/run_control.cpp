@@ -30,9 +30,8 @@ private:
 }  // namespace
 
 RunControl::RunControl(AppContext& app, ListView& view, const BackupListFile& listFile,
-                       RunWindow& window, BackupEngine& engine,
-                       Exclusions& exclusions, ScheduleState& state, Schedule& schedule,
-                       bool& failed, bool& checkFile)
+                       RunWindow& window, BackupEngine& engine, Exclusions& exclusions,
+                       ScheduleState& state, Schedule& schedule, bool& failed, bool& checkFile)
     : app_(app),
       view_(view),
       listFile_(listFile),

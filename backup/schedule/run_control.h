@@ -24,9 +24,8 @@ class RunControl {
 public:
     // `failed` and `checkFile` are the main window's public flags Failed and CheckFile.
     RunControl(AppContext& app, ListView& view, const BackupListFile& listFile, RunWindow& window,
-               BackupEngine& engine,
-               Exclusions& exclusions, ScheduleState& state, Schedule& schedule, bool& failed,
-               bool& checkFile);
+               BackupEngine& engine, Exclusions& exclusions, ScheduleState& state,
+               Schedule& schedule, bool& failed, bool& checkFile);
 
     // The tick of the main window's timer.
     void Tick();

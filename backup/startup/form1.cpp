@@ -68,7 +68,8 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       engine_(app, *this, exclusions_, Failed),
       rowHandlers_(*this, *this, exclusions_, app.os.files, app.programFolder),
       schedule_(*this, app.settings, app.os.clock, app.os.locale),
-      runs_(app, *this, listFile_, *this, engine_, exclusions_, *this, schedule_, Failed, CheckFile),
+      runs_(app, *this, listFile_, *this, engine_, exclusions_, *this, schedule_, Failed,
+            CheckFile),
       listCommands_(
           ListContext{app, *this, *this, listFile_, exclusions_, engine_, Failed, *this, *this,
                       File1, CommonDialog1, [this] { UpdateNow(); },
