@@ -4,16 +4,15 @@
 #include <functional>
 
 #include "backup/engine/backup_engine.h"
+#include "backup/list/list_file.h"
 
 namespace tolvane {
 
 // Runs "Update now". `scheduleAfterRun` is the schedule's set-up after a run without
 // failures (it may ask the user whether this run replaces the next scheduled one).
-void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions& exclusions,
-               bool& failed, const std::function<void()>& scheduleAfterRun);
-
-// True when Backup.list holds at least one entry: otherwise a run has nothing to do.
-bool HasEntries(AppContext& app);
+void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
+               BackupEngine& engine, Exclusions& exclusions, bool& failed,
+               const std::function<void()>& scheduleAfterRun);
 
 // "Last backup was " with today's date and the time of day, for the status panel.
 std::string LastBackupText(platform::Clock& clock, platform::Locale& locale);

@@ -4,7 +4,8 @@
 
 namespace tolvane {
 
-void PutCheck(ListView& view, Exclusions& exclusions, platform::UiHooks& ui, bool checked) {
+void PutCheck(ListRows& view, StatusLines& status, Exclusions& exclusions, platform::UiHooks& ui,
+              bool checked) {
     view.SetFillingList(true);
     // Hidden while the marks change, so the list is not redrawn row by row.
     view.SetListVisible(false);
@@ -22,8 +23,8 @@ void PutCheck(ListView& view, Exclusions& exclusions, platform::UiHooks& ui, boo
     }
 
     view.SetCurrentRow(-1);
-    view.EnableDeleteOriginal(false);
-    view.ShowRowStatus("", ui::kWhite);
+    status.EnableDeleteOriginal(false);
+    status.ShowRowStatus("", ui::kWhite);
 
     ui.DoEvents();
     view.SetListVisible(true);

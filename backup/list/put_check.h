@@ -11,6 +11,11 @@ namespace tolvane {
 // the status line emptied. FillingList is set while it works, so the item-check
 // handler stores nothing meanwhile, and cleared at the end. The exclusions are read
 // again first.
-void PutCheck(ListView& view, Exclusions& exclusions, platform::UiHooks& ui, bool checked);
+void PutCheck(ListRows& view, StatusLines& status, Exclusions& exclusions, platform::UiHooks& ui,
+              bool checked);
+// The same for the whole view.
+inline void PutCheck(ListView& view, Exclusions& exclusions, platform::UiHooks& ui, bool checked) {
+    PutCheck(view, view, exclusions, ui, checked);
+}
 
 }  // namespace tolvane

@@ -18,10 +18,10 @@ void StartScheduleAfterAdd(ListContext& c) {
     SettingsStore& settings = c.app.settings;
     if (settings.Read("Settings", "LastTime").empty())
         WriteLastTime(settings, c.app.os.locale, c.app.os.clock.Now());
-    if (!settings.Read("Settings", "Backup").empty()) c.controls.timer.SetTimerEnabled(true);
+    if (!settings.Read("Settings", "Backup").empty()) c.modes.StartTimer();
 }
 
-void RemovePlaceholder(ListView& view) {
+void RemovePlaceholder(ListRows& view) {
     if (ShowsPlaceholder(view)) view.RemoveRow(0);
 }
 
@@ -30,8 +30,8 @@ void AddFile(ListContext& c) {
     SettingsStore& settings = c.app.settings;
     platform::FileSystem& files = c.app.os.files;
 
-    c.view.ShowStatus("");
-    ui::FileDialog& dialog = c.controls.dialog;
+    c.status.ShowStatus("");
+    ui::FileDialog& dialog = c.dialog;
     dialog.DialogTitle = "Locate the file you want to backup";
     dialog.InitDir = settings.Read("Settings", "LastDir");  // empty: the current folder
     dialog.FileName.clear();
@@ -83,12 +83,11 @@ void AddFile(ListContext& c) {
     }
     // Only now that the file is really added: an add that stops above leaves the list
     // as it was, placeholder and all.
-    RemovePlaceholder(c.view);
+    RemovePlaceholder(c.rows);
     files.WriteFile(listFile, path + "\r\n", true);
     c.engine.Back_Up(path, false);
-    PutCheck(c.view, c.exclusions, c.app.toolkit, true);
-    c.controls.restore.SetEnabled(true);
-    c.controls.updateNow.SetEnabled(true);
+    PutCheck(c.rows, c.status, c.exclusions, c.app.toolkit, true);
+    c.modes.EnableRestoreAndUpdateNow();
     StartScheduleAfterAdd(c);
 }
 

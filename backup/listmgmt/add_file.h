@@ -18,6 +18,6 @@ std::string FolderOfFile(const std::string& path);
 void StartScheduleAfterAdd(ListContext& c);
 
 // Removes the placeholder row "No files to list" when the list shows it.
-void RemovePlaceholder(ListView& view);
+void RemovePlaceholder(ListRows& view);
 
 }  // namespace tolvane

@@ -10,38 +10,30 @@
 
 namespace tolvane {
 
-FolderAdd::FolderAdd(ListContext& c) : c_(c), form6_(c.app, c.controls.window) {
+FolderAdd::FolderAdd(ListContext& c) : c_(c), form6_(c.app, c.window) {
     form6_.OnCancel = [this] { Cancel(); };
     form6_.OnBackup = [this] { Backup(); };
 }
 
 void FolderAdd::SelectFolder() {
-    MainControls& m = c_.controls;
-    c_.view.ShowStatus("");
+    c_.status.ShowStatus("");
     form6_.Open();
     tray::SetTopMost(c_.app.toolkit, form6_.Handle(), -1);
-    m.selectFolder.SetEnabled(false);
-    m.loading.SetVisible(false);
-    c_.view.SetListVisible(false);
-    m.advice.Move(m.list.Left(), m.advice.Top(), m.list.Width(), m.advice.Height());
-    m.advice.SetCaption(kPickerAdvice);
-    m.advice.SetVisible(true);
+    c_.modes.EnableSelectFolder(false);
+    c_.modes.ShowPickerAdvice(kPickerAdvice);
 }
 
 // The main window shows its list again and the picker goes.
 void FolderAdd::CloseTheLayout() {
-    MainControls& m = c_.controls;
-    m.advice.SetVisible(false);
-    c_.view.SetListVisible(true);
+    c_.modes.HidePickerAdvice();
     form6_.Hide();
     tray::SetTopMost(c_.app.toolkit, form6_.Handle(), 0);
-    m.loading.SetVisible(true);
 }
 
 void FolderAdd::Cancel() {
     if (busy_) return;
     CloseTheLayout();
-    c_.controls.selectFolder.SetEnabled(true);
+    c_.modes.EnableSelectFolder(true);
 }
 
 void FolderAdd::Backup() {
@@ -51,7 +43,7 @@ void FolderAdd::Backup() {
     const std::string folder = form6_.Folder();
     if (folder.empty()) return;
     c_.app.settings.Write("Settings", "LastDir", folder);
-    c_.controls.files.Path = folder;
+    c_.files.Path = folder;
 
     const bool withSubFolders = form6_.Check1.Value() == 1;
     const std::string question =
@@ -60,7 +52,7 @@ void FolderAdd::Backup() {
     if (ui.MessageBox(question, platform::kMbYesNo, kProductName) != platform::kIdYes) return;
 
     busy_ = true;
-    RemovePlaceholder(c_.view);
+    RemovePlaceholder(c_.rows);
     AddFolderEntry(c_.app.settings, c_.app.toolkit, folder);
     const bool walked = !withSubFolders || form6_.StoreSubFolders(folder, c_.stopRequested);
     form6_.Check1.SetValue(0);
@@ -68,13 +60,13 @@ void FolderAdd::Backup() {
     busy_ = false;
     // "Exit" during the walk: the program is ending and adds nothing more.
     if (!walked) {
-        c_.controls.selectFolder.SetEnabled(true);
+        c_.modes.EnableSelectFolder(true);
         return;
     }
 
     c_.engine.ClearRunFlags();
     AddFolderFiles(folder);
-    c_.controls.selectFolder.SetEnabled(true);
+    c_.modes.EnableSelectFolder(true);
 }
 
 void FolderAdd::AddFolderFiles(const std::string& folder) {
@@ -87,7 +79,7 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     // Opened for appending, as the re-scan expects to find it even when nothing is added.
     files.WriteFile(listFile, "", true);
 
-    ui::FileList& names = c_.controls.files;
+    ui::FileList& names = c_.files;
     names.Path = folder;
     names.Refresh();
     // The names are taken first: File1 is the main window's, and a run started while
@@ -106,24 +98,24 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
         // Exit: the rest are left to the next re-scan, the folder being stored.
         if (c_.engine.StopRequested()) break;
         bool listed = false;
-        for (int row = 0; row < c_.view.RowCount() && !listed; ++row)
-            listed = SamePath(c_.view.Row(row), candidate);
+        for (int row = 0; row < c_.rows.RowCount() && !listed; ++row)
+            listed = SamePath(c_.rows.Row(row), candidate);
         if (listed) continue;
         files.WriteFile(listFile, LowerPath(candidate) + "\r\n", true);
         c_.engine.Back_Up(candidate, true);
-        c_.view.AddRow(candidate);
+        c_.rows.AddRow(candidate);
     }
 
-    PutCheck(c_.view, c_.exclusions, toolkit, true);
+    PutCheck(c_.rows, c_.status, c_.exclusions, toolkit, true);
     c_.engine.StopBackup = false;
     toolkit.DoEvents();
     // A folder whose files all sit in its sub folders leaves the list file empty, and a
     // run would stop at " No files to backup." without ever looking at the folders just
     // stored: their files are picked up first.
-    if (!HasEntries(c_.app)) c_.engine.RescanFolders();
+    if (!c_.listFile.HasEntries()) c_.engine.RescanFolders();
     if (c_.updateNow) c_.updateNow();
     // As after a single file: a list that was empty now has rows to restore.
-    if (c_.view.RowCount() > 0 && !ShowsPlaceholder(c_.view)) c_.controls.restore.SetEnabled(true);
+    if (c_.rows.RowCount() > 0 && !ShowsPlaceholder(c_.rows)) c_.modes.EnableRestore();
     StartScheduleAfterAdd(c_);
 }
 

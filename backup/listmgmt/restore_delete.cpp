@@ -25,7 +25,7 @@ std::string FolderBefore(const std::string& path) {
 }  // namespace
 
 bool SelectionModes::ListIsEmpty() const {
-    return c_.view.RowCount() == 0 || ShowsPlaceholder(c_.view);
+    return c_.rows.RowCount() == 0 || ShowsPlaceholder(c_.rows);
 }
 
 void SelectionModes::StartDelete() { EnterMode(ListMode::Delete); }
@@ -34,41 +34,31 @@ void SelectionModes::StartRestore() { EnterMode(ListMode::Restore); }
 
 void SelectionModes::EnterMode(ListMode mode) {
     if (mode_ != ListMode::Normal || ListIsEmpty()) return;
-    MainControls& m = c_.controls;
     const bool deleting = mode == ListMode::Delete;
     chosen_.clear();
     mode_ = mode;
 
-    (deleting ? m.deleteBackup : m.restore).SetVisible(false);
-    PutCheck(c_.view, c_.exclusions, c_.app.toolkit, false);
-    if (deleting) {
-        m.deleteOriginal.SetEnabled(true);
-        m.pairs[0].SetVisible(true);
-        m.pairs[1].SetVisible(true);
-        c_.view.ShowStatus("Put a check mark next to the backup file(s) the you want to delete.");
-    } else {
-        m.pairs[2].SetVisible(true);
-        m.pairs[3].SetVisible(true);
-        c_.view.ShowStatus("Put a check mark next to files you want to restore");
-    }
-    for (ui::CommandButton* button :
-         {&m.updateNow, &m.saveSettings, &m.networkShutdown,
-          deleting ? &m.restore : &m.deleteBackup, &m.selectFile, &m.selectFolder})
-        button->SetEnabled(false);
+    c_.modes.HideModeCommand(deleting);
+    PutCheck(c_.rows, c_.status, c_.exclusions, c_.app.toolkit, false);
+    c_.modes.ShowModePair(deleting);
+    c_.status.ShowStatus(deleting
+                             ? "Put a check mark next to the backup file(s) the you want to delete."
+                             : "Put a check mark next to files you want to restore");
+    c_.modes.DisableCommandsForMode(deleting);
 }
 
 void SelectionModes::MarkChanged(int row) {
-    if (mode_ == ListMode::Normal || c_.view.IsFillingList()) return;
-    if (row < 0 || row >= c_.view.RowCount()) return;
-    const std::string key = LowerPath(c_.view.Row(row));
-    if (c_.view.RowChecked(row))
+    if (mode_ == ListMode::Normal || c_.rows.IsFillingList()) return;
+    if (row < 0 || row >= c_.rows.RowCount()) return;
+    const std::string key = LowerPath(c_.rows.Row(row));
+    if (c_.rows.RowChecked(row))
         chosen_.insert(key);
     else
         chosen_.erase(key);
 }
 
 std::vector<std::string> SelectionModes::ChosenRows() {
-    ListView& view = c_.view;
+    ListRows& view = c_.rows;
     std::vector<std::string> chosen;
     bool stray = false;
     for (int row = 0; row < view.RowCount(); ++row) {
@@ -120,7 +110,7 @@ void SelectionModes::PairClick(int index) {
 }
 
 void SelectionModes::FinishDelete(const std::vector<std::string>& chosen) {
-    ListView& view = c_.view;
+    ListRows& view = c_.rows;
     // Every line chosen was refused: the list file stays exactly as it is.
     if (chosen.empty()) {
         CommonEnd(false);
@@ -138,44 +128,23 @@ void SelectionModes::FinishDelete(const std::vector<std::string>& chosen) {
         view.RemoveRow(row);
     }
 
-    // A list file that could not be read at start holds more than the rows: it stays as
-    // it is, and the deleted rows come back at the next start without their copies.
-    if (!view.ListFileWritable()) {
-        CommonEnd(view.RowCount() == 0);
-        return;
-    }
-    const std::string listFile = c_.app.File(kBackupListName);
-    if (view.RowCount() > 0) {
-        std::vector<std::string> rows;
-        for (int row = 0; row < view.RowCount(); ++row) rows.push_back(view.Row(row));
-        WriteListFile(c_.app.os.files, listFile, rows, false);
-        CommonEnd(false);
-        return;
-    }
-    if (c_.app.services.FileExists(listFile)) c_.app.os.files.DeleteFile(listFile);
-    CommonEnd(true);
+    const bool emptied = view.RowCount() == 0;
+    c_.listFile.RewriteAfterDelete();
+    CommonEnd(emptied);
 }
 
 void SelectionModes::CommonEnd(bool listEmptied) {
-    MainControls& m = c_.controls;
     chosen_.clear();
-    for (ui::CommandButton& button : m.pairs) button.SetVisible(false);
+    c_.modes.HideModePairs();
     // The marks are set again while events run: the mode stays on, and its buttons away,
     // until that is done, so a click on "Delete backup file" or "Restore" arriving
     // meanwhile cannot start a new mode that this end would then undo.
-    PutCheck(c_.view, c_.exclusions, c_.app.toolkit, true);
+    PutCheck(c_.rows, c_.status, c_.exclusions, c_.app.toolkit, true);
     mode_ = ListMode::Normal;
-    m.deleteBackup.SetVisible(true);
-    m.restore.SetVisible(true);
-    c_.view.ShowStatus("");
-    for (ui::CommandButton* button :
-         {&m.saveSettings, &m.networkShutdown, &m.deleteBackup, &m.selectFile})
-        button->SetEnabled(true);
-    // Nothing is left to restore or back up once every row has gone.
-    m.updateNow.SetEnabled(!listEmptied);
-    m.restore.SetEnabled(!listEmptied);
+    c_.modes.ShowModeCommands();
+    c_.status.ShowStatus("");
     // The picker may have been opened before the mode; its button waits for it to close.
-    m.selectFolder.SetEnabled(!picker_.IsVisible());
+    c_.modes.EnableCommandsAfterMode(listEmptied, picker_.IsVisible());
 }
 
 void SelectionModes::RestoreFile(const std::string& source) {
@@ -223,9 +192,7 @@ bool SelectionModes::DeleteBackup(const std::string& source) {
     winservices::Services& services = c_.app.services;
     platform::FileSystem& files = c_.app.os.files;
     platform::UiHooks& ui = services.ui();
-    MainControls& m = c_.controls;
-
-    c_.view.ShowRowStatus("", ui::kWhite);
+    c_.status.ShowRowStatus("", ui::kWhite);
     // Such a line's "backup copy" could be the source itself (C:\..\..\Docs\x), and its
     // "source" a file elsewhere (C:name): neither is deleted, and the line stays as it is.
     const std::string why = NoMirrorReason(source);
@@ -237,8 +204,8 @@ bool SelectionModes::DeleteBackup(const std::string& source) {
     }
     const std::string sourceFolder = FolderBefore(source);
 
-    if (m.deleteOriginal.Value() == 1 && services.FileExists(source)) {
-        bool remove = m.noPrompt.Value() == 1;
+    if (c_.modes.DeleteOriginalChosen() && services.FileExists(source)) {
+        bool remove = c_.modes.NoPromptChosen();
         if (!remove)
             remove = ui.MessageBox("Do you want to delete " + source + " also?",
                                    platform::kMbYesNo | platform::kMbIconQuestion |
@@ -260,7 +227,7 @@ bool SelectionModes::DeleteBackup(const std::string& source) {
     }
 
     const std::string mirrorFolder = FolderBefore(backup);
-    ui::FileList& left = m.files;
+    ui::FileList& left = c_.files;
     left.Path = mirrorFolder;
     left.Refresh();
     if (left.ListCount() > 0) return true;

@@ -366,6 +366,38 @@ TEST_F(RestoreDeleteTest, DeletingEveryRowDeletesTheListFileAndLeavesNothingToRu
     EXPECT_FALSE(w.os.files.Exists(kListFile));
 }
 
+// The rewrite after a delete is told as the one at exit is: which file and why.
+TEST(RestoreDeleteListFile, ARewriteThatFailsIsToldAndTheFileKeepsItsList) {
+    for (bool lastRow : {false, true}) {
+        SCOPED_TRACE(lastRow ? "every row deleted" : "a row left");
+        EngineWorld w;
+        for (const char* source : {"C:\\a.txt", "C:\\b.txt"}) {
+            w.os.files.AddFile(source, "x", kMonday);
+            w.os.files.AddFile(EngineWorld::Mirror(source), "x", kMonday);
+        }
+        w.Start({"C:\\a.txt", "C:\\b.txt"});
+        const std::string list = w.os.files.Content(kListFile);
+        Form1& form = w.form();
+        form.Command3.PerformClick();
+        form.List1.UserToggle(w.Row("C:\\a.txt"));
+        if (lastRow) form.List1.UserToggle(w.Row("C:\\b.txt"));
+        w.os.files.Lock(kListFile);  // held by another program meanwhile
+        w.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+        w.ui.ExpectMessage(
+            "The list of files to back up could not be saved to C:\\Tolvane\\Backup.list: "
+            "another program is using the file.\rThe file keeps the list as it was last saved.");
+        form.Command9[1].PerformClick();
+        EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+        ASSERT_EQ(w.ui.Messages().size(), 2u);
+        EXPECT_EQ(w.ui.Messages()[1].style, platform::kMbOk | platform::kMbIconExclamation);
+        EXPECT_EQ(w.ui.Messages()[1].title, "Tolvane");
+        EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\a.txt")));
+        EXPECT_TRUE(form.Command3.Visible()) << "the mode has ended";
+        w.os.files.Unlock(kListFile);
+        EXPECT_EQ(w.os.files.Content(kListFile), list);
+    }
+}
+
 TEST_F(RestoreDeleteTest, AListFileThatCouldNotBeReadAtStartIsNeitherRewrittenNorDeleted) {
     const std::string list = "C:\\b.txt\r\nC:\\c.txt\r\n";
     w.os.files.AddFile(kListFile, list);

@@ -24,11 +24,11 @@ void RowHandlers::ItemCheck(int row) {
     if (view_.RowChecked(row)) {
         if (exclusions_.StoredValue(path) == "1") {
             exclusions_.Remove(path);
-            view_.ShowStatus(path + " will be updated in the next backup");
+            status_.ShowStatus(path + " will be updated in the next backup");
         }
     } else {
         exclusions_.Exclude(path);
-        view_.ShowStatus(path + " will not be updated");
+        status_.ShowStatus(path + " will not be updated");
     }
     justChecked_ = true;
 }
@@ -37,11 +37,11 @@ bool RowHandlers::Click() {
     const int row = view_.CurrentRow();
     if (row < 0 || row >= view_.RowCount() || ShowsPlaceholder(view_)) return false;
     const std::string path = view_.Row(row);
-    if (!justChecked_) view_.ShowStatus(path);
+    if (!justChecked_) status_.ShowStatus(path);
     justChecked_ = false;
     const RowStatus status = StatusOf(files_, folder_, path);
-    view_.ShowRowStatus(status.text, status.color);
-    view_.EnableDeleteOriginal(true);
+    status_.ShowRowStatus(status.text, status.color);
+    status_.EnableDeleteOriginal(true);
     return true;
 }
 

@@ -26,9 +26,13 @@ RowStatus StatusOf(platform::FileSystem& files, const std::string& programFolder
 
 class RowHandlers {
 public:
-    RowHandlers(ListView& view, Exclusions& exclusions, platform::FileSystem& files,
-                std::string programFolder)
-        : view_(view), exclusions_(exclusions), files_(files), folder_(std::move(programFolder)) {}
+    RowHandlers(ListRows& rows, StatusLines& status, Exclusions& exclusions,
+                platform::FileSystem& files, std::string programFolder)
+        : view_(rows),
+          status_(status),
+          exclusions_(exclusions),
+          files_(files),
+          folder_(std::move(programFolder)) {}
 
     // The user changed the check mark of `row`.
     void ItemCheck(int row);
@@ -37,7 +41,8 @@ public:
     bool Click();
 
 private:
-    ListView& view_;
+    ListRows& view_;
+    StatusLines& status_;
     Exclusions& exclusions_;
     platform::FileSystem& files_;
     std::string folder_;

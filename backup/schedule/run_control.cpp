@@ -4,9 +4,9 @@
 
 #include "backup/list/backup_list.h"
 #include "backup/core/safe_copy.h"
+#include "backup/engine/run_end.h"
 #include "backup/engine/update_now.h"
 #include "backup/list/put_check.h"
-#include "backup/core/last_run.h"
 #include "backup/core/settings_store.h"
 #include "platform/uihooks.h"
 #include "winservices/wait_seconds.h"
@@ -29,11 +29,12 @@ private:
 
 }  // namespace
 
-RunControl::RunControl(AppContext& app, ListView& view, RunWindow& window, BackupEngine& engine,
-                       Exclusions& exclusions, ScheduleState& state, Schedule& schedule,
-                       bool& failed, bool& checkFile)
+RunControl::RunControl(AppContext& app, ListView& view, const BackupListFile& listFile,
+                       RunWindow& window, BackupEngine& engine, Exclusions& exclusions,
+                       ScheduleState& state, Schedule& schedule, bool& failed, bool& checkFile)
     : app_(app),
       view_(view),
+      listFile_(listFile),
       window_(window),
       engine_(engine),
       exclusions_(exclusions),
@@ -57,18 +58,9 @@ void RunControl::UpdateNow() {
     if (copying_) return;
     RunFlag flag(copying_);
     BackupEngine::RunScope run(engine_);
-    tolvane::UpdateNow(app_, view_, engine_, exclusions_, failed_, [this] {
+    tolvane::UpdateNow(app_, view_, listFile_, engine_, exclusions_, failed_, [this] {
         schedule_.SetUpAfterUpdateNow(window_.HoursText(), app_.services.ui());
     });
-}
-
-// A missing list file, or an empty one with no rows to back up, leaves nothing to run.
-bool RunControl::ListReady() {
-    const std::string path = app_.File(kBackupListName);
-    if (!app_.services.FileExists(path)) return false;
-    std::uint64_t size = 0;
-    if (app_.os.files.GetFileSize(path, &size) != platform::kErrorSuccess) return false;
-    return size > 0 || view_.RowCount() >= 2;
 }
 
 void RunControl::Tick() {
@@ -118,9 +110,7 @@ void RunControl::Tick() {
     }
 
     state_.PostponeRequested = false;
-    failed_ = false;
-    app_.toolkit.SetHourglass(true);
-    app_.settings.Write("Settings", "Error", "1");
+    BeginRun(app_, failed_);
 
     form3_.Label1.SetCaption(std::string("Please close all programs associated with files that ") +
                              kProductName + " is backing up. Backup will start in " +
@@ -137,7 +127,7 @@ void RunControl::Tick() {
 
     HideNotice(form3_);
     // The user chose Exit during the countdown: the program is ending, not backing up.
-    if (window_.IsExiting() || !ListReady()) {
+    if (window_.IsExiting() || !listFile_.ReadyForRun()) {
         app_.toolkit.SetHourglass(false);
         return;
     }
@@ -145,35 +135,34 @@ void RunControl::Tick() {
     // An "Update now" started during the countdown has ended by now: it ran inside the
     // countdown's wait.
     RunFlag copyFlag(copying_);
-    bool complete = false;
+    RunSteps steps;
     {
         BackupEngine::RunScope run(engine_);
         ShowNotice(form5_);
         window_.EnableRunCommands(false);
-        complete = BackUpEverything();
+        steps = BackUpEverything();
         if (engine_.StopRequested()) {
-            // Exit during the run: it ends here without a word and the slot stays open,
-            // so the next start backs up again. The exit goes on as the run unwinds.
-            app_.toolkit.SetHourglass(false);
+            // Exit during the run: the slot stays open, so the next start backs up again.
+            // The exit goes on as the run unwinds.
+            EndStoppedRun(app_);
             HideNotice(form5_);
-            RecordRun(app_.settings, app_.os.locale, app_.os.clock.Now(), false);
             return;
         }
     }
-    CommonEnding(complete);
+    CommonEnding(steps);
 }
 
-bool RunControl::BackUpEverything() {
+RunSteps RunControl::BackUpEverything() {
     // A step that fails is passed over and the run goes on; one that broke off
     // unexpectedly keeps the run from being recorded as complete.
-    bool complete = true;
-    auto step = [this, &complete](auto&& action) {
+    RunSteps steps;
+    auto step = [this, &steps](auto&& action) {
         // The program is ending: the rest of the run is left undone.
         if (engine_.StopRequested()) return;
         try {
             action();
-        } catch (const std::exception&) {
-            complete = false;
+        } catch (const std::exception& error) {
+            steps.BrokeOff(error.what());
         }
     };
     step([&] { engine_.BackUpAll(); });
@@ -193,28 +182,31 @@ bool RunControl::BackUpEverything() {
         app_.services.WriteIniString(app_.File(kSycIniName), "Last", "Day", day);
         app_.settings.Write("Content", "Checkday", day);
     });
-    return complete;
+    return steps;
 }
 
-void RunControl::CommonEnding(bool complete) {
-    app_.toolkit.SetHourglass(false);
+void RunControl::CommonEnding(const RunSteps& steps) {
     schedule_.SlotServed(window_.HoursText());
-    // A run stopped for lack of space is not complete either.
-    app_.settings.Write("Settings", "Error", complete && !engine_.SpaceRanOut ? "" : "1");
-    // What the report tells of this run: everything backed up, or not.
-    RecordRun(app_.settings, app_.os.locale, app_.os.clock.Now(),
-              complete && !engine_.SpaceRanOut && !failed_);
-    if (complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
+    auto shutsDown = [this] {
+        return window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime;
+    };
+    // Failed files are left to the run record when the computer shuts down next.
+    EndRun(app_, engine_, steps, failed_, !shutsDown());
+    if (steps.complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
     window_.EnableRunCommands(true);
     HideNotice(form5_);
     app_.toolkit.DoEvents();
 
     // The user chose Exit during the run: the exit is under way already.
     if (window_.IsExiting()) return;
-    if (window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime) {
+    // The boxes as they are now: the events above may have changed them.
+    const bool shutDown = shutsDown();
+    // Told as after "Update now", unless the computer is shutting down with nobody to
+    // answer it.
+    if (!steps.complete && !shutDown) ReportBrokenRun(app_, steps);
+    if (shutDown) {
         window_.CloseAndShutDown();
     } else if (failed_) {
-        app_.settings.Write("Settings", "Error", "1");
         view_.ShowFailureWindow();
     } else if (window_.CloseAfterRun() && state_.ActiveOption != kEveryNHours) {
         window_.CloseProgram();

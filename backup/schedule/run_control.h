@@ -6,6 +6,8 @@
 #include <string>
 
 #include "backup/engine/backup_engine.h"
+#include "backup/engine/run_end.h"
+#include "backup/list/list_file.h"
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "backup/schedule/notices.h"
@@ -21,9 +23,9 @@ inline constexpr int kPostponeTicks = 5;
 class RunControl {
 public:
     // `failed` and `checkFile` are the main window's public flags Failed and CheckFile.
-    RunControl(AppContext& app, ListView& view, RunWindow& window, BackupEngine& engine,
-               Exclusions& exclusions, ScheduleState& state, Schedule& schedule, bool& failed,
-               bool& checkFile);
+    RunControl(AppContext& app, ListView& view, const BackupListFile& listFile, RunWindow& window,
+               BackupEngine& engine, Exclusions& exclusions, ScheduleState& state,
+               Schedule& schedule, bool& failed, bool& checkFile);
 
     // The tick of the main window's timer.
     void Tick();
@@ -38,13 +40,13 @@ public:
 
 private:
     void ErrorReadingSettings();
-    bool ListReady();
     // The run itself; false when a step broke off unexpectedly.
-    bool BackUpEverything();
-    void CommonEnding(bool complete);
+    RunSteps BackUpEverything();
+    void CommonEnding(const RunSteps& steps);
 
     AppContext& app_;
     ListView& view_;
+    const BackupListFile& listFile_;
     RunWindow& window_;
     BackupEngine& engine_;
     Exclusions& exclusions_;

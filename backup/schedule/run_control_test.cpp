@@ -514,9 +514,14 @@ TEST_F(RunControlTest, AStepThatBreaksOffIsPassedOverAndTheRunIsNotCalledComplet
         }
     };
     const std::string status = w.form().Label2.Caption();
+    // Told as after "Update now": not every file may have been backed up.
+    w.ui.ExpectMessage(
+        "The backup stopped before it was complete: boom. Some files may not have been backed up.");
     Tick();
     w.ui.OnDoEvents = nullptr;
     ASSERT_TRUE(thrown);
+    ASSERT_EQ(w.ui.Messages().size(), 1u);
+    EXPECT_EQ(w.ui.Messages()[0].style, platform::kMbOk | platform::kMbIconCritical);
     EXPECT_TRUE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak")) << "the later steps ran";
     EXPECT_EQ(w.services.ReadIniString(kIni, "Last", "Day"), "15");
     EXPECT_EQ(w.Setting("Settings", "Error"), "1");

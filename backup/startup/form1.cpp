@@ -1,7 +1,6 @@
 #include "backup/startup/form1.h"
 
 #include "backup/list/backup_list.h"
-#include "backup/core/file_errors.h"
 #include "backup/engine/update_now.h"
 #include "backup/list/put_check.h"
 #include "backup/report/help.h"
@@ -65,16 +64,15 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       form2_(form2),
       form4_(form4),
       exclusions_(app.settings),
+      listFile_(app, *this),
       engine_(app, *this, exclusions_, Failed),
-      rowHandlers_(*this, exclusions_, app.os.files, app.programFolder),
+      rowHandlers_(*this, *this, exclusions_, app.os.files, app.programFolder),
       schedule_(*this, app.settings, app.os.clock, app.os.locale),
-      runs_(app, *this, *this, engine_, exclusions_, *this, schedule_, Failed, CheckFile),
+      runs_(app, *this, listFile_, *this, engine_, exclusions_, *this, schedule_, Failed,
+            CheckFile),
       listCommands_(
-          ListContext{app, *this, exclusions_, engine_, Failed,
-                      MainControls{*this, Command2, Command6, Command5, Command3, Command9,
-                                   Command1[0], Command1[2], Command7, Check4, Check5, List1,
-                                   Label5, Label6, File1, CommonDialog1, Timer1},
-                      [this] { UpdateNow(); },
+          ListContext{app, *this, *this, listFile_, exclusions_, engine_, Failed, *this, *this,
+                      File1, CommonDialog1, [this] { UpdateNow(); },
                       [this] { return Exiting; }}),
       trayIcon_(app.toolkit),
       form8_(app.toolkit, app.services, app.programFolder) {
@@ -314,16 +312,12 @@ void Form1::OnFormUnload(ui::UnloadMode mode, bool& cancel) {
     }
     // The list before the icon: the list is what must not be lost, and taking the icon
     // down can take a while (Wine's tray waits seconds for a window manager).
-    const long saved = SaveList();
+    const long saved = listFile_.SaveAtEnd();
     SetSystemIcon(false);
     app_.toolkit.DoEvents();
     // Said once the icon and its window procedure are gone. A shut-down after a run has
     // nobody at the screen to answer it, and the file keeps the list either way.
-    if (saved != platform::kErrorSuccess && !ShutDownComputer)
-        app_.toolkit.MessageBox("The list of files to back up could not be saved to " +
-                                    app_.File(kBackupListName) + ": " + ReasonText(saved) +
-                                    ".\rThe file keeps the list as it was last saved.",
-                                platform::kMbOk | platform::kMbIconExclamation, kProductName);
+    if (saved != platform::kErrorSuccess && !ShutDownComputer) listFile_.ReportUnsaved(saved);
     if (ShutDownComputer) app_.services.ShutDownWindows();
     EndProgram();
 }
@@ -353,7 +347,7 @@ bool Form1::SessionEnding() {
     // A run under way copies no further file: Windows is ending.
     engine_.RequestStop();
     // The list first: Windows gives a program only a few seconds now.
-    const bool kept = SaveList() == platform::kErrorSuccess;
+    const bool kept = listFile_.SaveAtEnd() == platform::kErrorSuccess;
     SetSystemIcon(false);
     return kept;
 }
@@ -363,37 +357,11 @@ bool Form1::SessionEnding() {
 bool Form1::ListIsEmpty() const { return ShowsPlaceholder(*this); }
 
 void Form1::LoadList() {
-    const std::string path = app_.File(kBackupListName);
-    std::vector<std::string> lines;
-    if (app_.services.FileExists(path)) {
-        const long status = ReadListFile(app_.os.files, path, &lines);
-        if (status != platform::kErrorSuccess) {
-            // Not an empty list: the user's list is in that file, and a rewrite from this
-            // session's rows would replace it with the few rows added meanwhile.
-            listUnreadable_ = true;
-            app_.toolkit.MessageBox("The list of files to back up could not be read from " + path +
-                                        ": " + ReasonText(status) +
-                                        ".\rTolvane leaves the file as it is until it is "
-                                        "started again.",
-                                    platform::kMbOk | platform::kMbIconExclamation, kProductName);
-            if (Ended()) return;
-        }
-    }
-    if (lines.empty()) {
-        List1.AddItem(kNoFilesToList);
-        listLoaded_ = true;
-        return;
-    }
-    // Events run after every line, as they always have while the list loads. An exit or
-    // the session's end among them stops the load before anything could be saved from a
-    // part of the list.
-    for (std::size_t line = 0; line < lines.size(); ++line) {
-        app_.toolkit.DoEvents();
-        if (Ended()) return;
-    }
-    // Every line becomes a row, however long the list; sorted once, not row by row.
-    List1.AddItems(std::move(lines));
-    listLoaded_ = true;
+    using Loaded = BackupListFile::Loaded;
+    if (listFile_.Load([this] { return Ended(); }) == Loaded::Rows) ShowLoadedList();
+}
+
+void Form1::ShowLoadedList() {
     PutCheck(true);
     Label2.SetCaption(std::string(ActiveOption == 3
                                       ? "This is the current list of files you have selected "
@@ -401,21 +369,59 @@ void Form1::LoadList() {
                                       : "This is the current list of files you have selected "
                                         "to automatically backup.") +
                       "\rFiles that are unchecked will not be updated");
+    EnableRestoreAndUpdateNow();
+}
+
+// --- The list's modes ---
+
+void Form1::ShowModePair(bool deleting) {
+    if (deleting) Check4.SetEnabled(true);
+    for (size_t i : deleting ? std::array<size_t, 2>{0, 1} : std::array<size_t, 2>{2, 3})
+        Command9[i].SetVisible(true);
+}
+
+void Form1::DisableCommandsForMode(bool deleting) {
+    for (ui::CommandButton* button : {&Command1[2], &Command1[0], &Command7,
+                                      deleting ? &Command5 : &Command3, &Command2, &Command6})
+        button->SetEnabled(false);
+}
+
+void Form1::HideModePairs() {
+    for (ui::CommandButton& button : Command9) button.SetVisible(false);
+}
+
+void Form1::ShowModeCommands() {
+    Command3.SetVisible(true);
+    Command5.SetVisible(true);
+}
+
+void Form1::EnableCommandsAfterMode(bool listEmptied, bool pickerOpen) {
+    for (ui::CommandButton* button : {&Command1[0], &Command7, &Command3, &Command2})
+        button->SetEnabled(true);
+    Command1[2].SetEnabled(!listEmptied);
+    Command5.SetEnabled(!listEmptied);
+    Command6.SetEnabled(!pickerOpen);
+}
+
+void Form1::EnableRestoreAndUpdateNow() {
     Command5.SetEnabled(true);
     Command1[2].SetEnabled(true);
 }
 
-long Form1::SaveList() {
-    // Nothing loaded yet (an early end), only the placeholder, a list file that could not
-    // be read, or saved already: the file stays as it is.
-    if (!listLoaded_ || listSaved_ || listUnreadable_ || ListIsEmpty())
-        return platform::kErrorSuccess;
-    std::vector<std::string> rows;
-    rows.reserve(static_cast<size_t>(List1.ListCount()));
-    for (int row = 0; row < List1.ListCount(); ++row) rows.push_back(List1.List(row));
-    const long status = WriteListFile(app_.os.files, app_.File(kBackupListName), rows, true);
-    if (status == platform::kErrorSuccess) listSaved_ = true;
-    return status;
+// The advice takes the list's place while the folder picker is open; "Loading" behind
+// the list goes with it.
+void Form1::ShowPickerAdvice(const std::string& advice) {
+    Label5.SetVisible(false);
+    List1.SetVisible(false);
+    Label6.Move(List1.Left(), Label6.Top(), List1.Width(), Label6.Height());
+    Label6.SetCaption(advice);
+    Label6.SetVisible(true);
+}
+
+void Form1::HidePickerAdvice() {
+    Label6.SetVisible(false);
+    List1.SetVisible(true);
+    Label5.SetVisible(true);
 }
 
 void Form1::PutCheck(bool checked) { tolvane::PutCheck(*this, exclusions_, app_.toolkit, checked); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backup/engine/backup_engine.h"
+#include "backup/list/list_file.h"
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "backup/listmgmt/list_commands.h"
@@ -31,7 +32,11 @@ class Form4;
 
 // The schedule state (ActiveOption, SlotDone, LastRunDate, NextRunTime, PostponeTicks,
 // PostponeRequested) is the window's public members of ScheduleState.
-class Form1 : public ui::Form, public ScheduleState, private ListView, private RunWindow {
+class Form1 : public ui::Form,
+              public ScheduleState,
+              private ListView,
+              private ListModes,
+              private RunWindow {
 public:
     Form1(AppContext& app, Form2& form2, Form4& form4);
     ~Form1() override;
@@ -107,7 +112,7 @@ public:
     bool SessionEnding();
     // False when Backup.list was there at start but could not be read: the rows do not
     // hold the user's list then, and nothing may rewrite the file in this session.
-    bool ListFileWritable() const override { return !listUnreadable_; }
+    bool ListFileWritable() const { return listFile_.Writable(); }
 
     // Explorer came back: the icon is put into the new notification area.
     void TaskbarCreated();
@@ -143,6 +148,7 @@ private:
     int RowCount() const override { return List1.ListCount(); }
     const std::string& Row(int row) const override { return List1.List(row); }
     int AddRow(const std::string& text) override { return List1.AddItem(text); }
+    void AddRows(std::vector<std::string> texts) override { List1.AddItems(std::move(texts)); }
     void RemoveRow(int row) override { List1.RemoveItem(row); }
     void ClearRows() override { List1.Clear(); }
     bool RowChecked(int row) const override { return List1.Checked(row); }
@@ -166,6 +172,26 @@ private:
     void Command7Click();
     void ShowReport();
 
+    // --- ListModes: the buttons and boxes the list's commands switch ---
+    void HideModeCommand(bool deleting) override {
+        (deleting ? Command3 : Command5).SetVisible(false);
+    }
+    void ShowModePair(bool deleting) override;
+    void DisableCommandsForMode(bool deleting) override;
+    void HideModePairs() override;
+    void ShowModeCommands() override;
+    void EnableCommandsAfterMode(bool listEmptied, bool pickerOpen) override;
+    bool DeleteOriginalChosen() const override { return Check4.Value() == 1; }
+    bool NoPromptChosen() const override { return Check5.Value() == 1; }
+    void EnableRestore() override { Command5.SetEnabled(true); }
+    void EnableRestoreAndUpdateNow() override;
+    void EnableSelectFolder(bool enabled) override { Command6.SetEnabled(enabled); }
+    void ShowPickerAdvice(const std::string& advice) override;
+    void HidePickerAdvice() override;
+    void StartTimer() override { Timer1.SetTimerEnabled(true); }
+    // The rows of a loaded list: marks, what the list is for, and its commands.
+    void ShowLoadedList();
+
     // --- RunWindow: the settings and commands around a scheduled run ---
     bool PromptBeforeRun() const override { return Check1.Value() == 1; }
     bool CloseAfterRun() const override { return Check2.Value() == 1; }
@@ -179,15 +205,13 @@ private:
     void CloseProgram() override { ExitProgram(); }
     void CloseAndShutDown() override;
     void SetFieldEnabled(ui::Control& field, bool enabled);
-    // Rewrites Backup.list from the rows at exit, unless there is nothing loaded to save:
-    // 0, or the Win32 status of the rewrite that failed (the old file is then kept).
-    long SaveList();
     void EndProgram();
 
     AppContext& app_;
     Form2& form2_;
     Form4& form4_;
     Exclusions exclusions_;
+    BackupListFile listFile_;  // Backup.list: loaded at start, saved at exit
     BackupEngine engine_;
     RowHandlers rowHandlers_;
     Schedule schedule_;
@@ -196,9 +220,6 @@ private:
     tray::TrayIcon trayIcon_;
     Form8 form8_;
     bool trayUp_ = false;          // the icon is in the notification area
-    bool listLoaded_ = false;      // the start-up filled List1 (rows or placeholder)
-    bool listSaved_ = false;       // the exit or the session end has written it
-    bool listUnreadable_ = false;  // Backup.list was there but could not be read at start
     bool ended_ = false;
 };
 

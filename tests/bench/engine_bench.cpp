@@ -16,6 +16,7 @@
 #include "backup/core/settings_store.h"
 #include "platform/win32/win32_os.h"
 #include "tests/e2e/driver/window_driver.h"
+#include "tests/fixtures/sorted_rows.h"
 #include "ui/win32/win32_toolkit.h"
 #include "winservices/services.h"
 
@@ -29,29 +30,8 @@ double Since(Clock::time_point start) {
 
 // The rows as the main window keeps them (sorted without regard to case), without a
 // window: the benchmark measures the engine and the file calls, not the drawing.
-class BenchView : public tolvane::ListView {
+class BenchView : public tolvane::testing::SortedRows<tolvane::ListView> {
 public:
-    int RowCount() const override { return static_cast<int>(rows_.size()); }
-    const std::string& Row(int row) const override { return rows_[static_cast<size_t>(row)]; }
-    int AddRow(const std::string& text) override {
-        const std::string key = tolvane::LowerPath(text);
-        auto at = std::lower_bound(rows_.begin(), rows_.end(), key,
-                                   [](const std::string& row, const std::string& k) {
-                                       return tolvane::LowerPath(row) < k;
-                                   });
-        return static_cast<int>(rows_.insert(at, text) - rows_.begin());
-    }
-    void RemoveRow(int row) override { rows_.erase(rows_.begin() + row); }
-    void ClearRows() override { rows_.clear(); }
-    bool RowChecked(int) const override { return true; }
-    void SetRowChecked(int, bool) override {}
-    int CurrentRow() const override { return -1; }
-    void SetCurrentRow(int) override {}
-    void BeginRowUpdate() override {}
-    void EndRowUpdate() override {}
-    void SetListVisible(bool) override {}
-    bool IsFillingList() const override { return false; }
-    void SetFillingList(bool) override {}
     void ShowStatus(const std::string&) override {}
     void ShowRowStatus(const std::string&, ui::Color) override {}
     void EnableDeleteOriginal(bool) override {}
@@ -59,11 +39,9 @@ public:
     void ClearFailures() override { failures_.clear(); }
     void AddFailure(const std::string& row) override { failures_.push_back(row); }
     int FailureCount() const override { return static_cast<int>(failures_.size()); }
-    bool ListFileWritable() const override { return true; }
     void EnableUpdateNow(bool) override {}
     void ShowFailureWindow() override {}
 
-    std::vector<std::string> rows_;
     std::vector<std::string> failures_;
 };
 

@@ -1,0 +1,36 @@
+#include "backup/engine/run_end.h"
+
+#include "backup/core/last_run.h"
+#include "platform/uihooks.h"
+
+namespace tolvane {
+
+void BeginRun(AppContext& app, bool& failed) {
+    failed = false;
+    app.toolkit.SetHourglass(true);
+    app.settings.Write("Settings", "Error", "1");
+}
+
+bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, bool failed,
+            bool failuresMarked) {
+    app.toolkit.SetHourglass(false);
+    // A run stopped for lack of space is not complete either.
+    const bool complete = steps.complete && !engine.SpaceRanOut;
+    const bool allBackedUp = complete && !failed;
+    app.settings.Write("Settings", "Error", complete && !(failed && failuresMarked) ? "" : "1");
+    RecordRun(app.settings, app.os.locale, app.os.clock.Now(), allBackedUp);
+    return allBackedUp;
+}
+
+void EndStoppedRun(AppContext& app) {
+    app.toolkit.SetHourglass(false);
+    RecordRun(app.settings, app.os.locale, app.os.clock.Now(), false);
+}
+
+void ReportBrokenRun(AppContext& app, const RunSteps& steps) {
+    app.services.ui().MessageBox("The backup stopped before it was complete: " + steps.brokeOff +
+                                     ". Some files may not have been backed up.",
+                                 platform::kMbOk | platform::kMbIconCritical, kProductName);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,40 @@
+#pragma once
+// The two ends of a run, whether the user started it ("Update now") or the schedule did:
+// the hourglass, the error mark, the run record the report tells of, and the message
+// when a step broke off unexpectedly.
+#include <string>
+
+#include "backup/core/app_context.h"
+#include "backup/engine/backup_engine.h"
+
+namespace tolvane {
+
+// How a run went, as its steps tell it.
+struct RunSteps {
+    bool complete = true;  // no step broke off
+    std::string brokeOff;  // what the first step that broke off said
+    void BrokeOff(const std::string& what) {
+        if (complete) brokeOff = what;
+        complete = false;
+    }
+};
+
+// A run begins: no failure yet, the hourglass, and the error mark "1" until the run
+// says otherwise (a run that never ends leaves it so: not every file was seen).
+void BeginRun(AppContext& app, bool& failed);
+
+// A run that went to its end: the hourglass goes, and the run record says whether every
+// file was backed up: no step broke off, the space lasted and no file failed. The error
+// mark, written once, says the same, except that failed files mark it only when
+// `failuresMarked` (a run that shuts the computer down leaves them to the run record).
+// The answer is whether every file was backed up.
+bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, bool failed,
+            bool failuresMarked = true);
+
+// A run that Exit stopped: it ends without a word, and is not recorded as complete.
+void EndStoppedRun(AppContext& app);
+
+// "The backup stopped before it was complete: ...": a step broke off unexpectedly.
+void ReportBrokenRun(AppContext& app, const RunSteps& steps);
+
+}  // namespace tolvane
