@@ -44,6 +44,11 @@ std::string SettingsStore::Read(const std::string& section, const std::string& k
     return text;
 }
 
+std::string SettingsStore::ReadOrFallback(const SettingKey& key) const {
+    std::string text = Read(key);
+    return text.empty() ? key.fallback : text;
+}
+
 void SettingsStore::Write(const std::string& section, const std::string& key,
                           const std::string& value) {
     platform::ScopedKey opened(registry_);
