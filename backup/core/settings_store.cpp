@@ -95,7 +95,7 @@ void RegistryCheck(winservices::Services& services, const SettingsStore& setting
     const std::string thisMonth = std::to_string(services.os().clock.Now().month);
     if (services.ReadIniString(ini, "Last", "Month") != thisMonth) return;
     const std::string day = services.ReadIniString(ini, "Last", "Day");
-    const std::string checkday = settings.Read("Content", "Checkday");
+    const std::string checkday = settings.Read(setting::kCheckday);
     if (checkday.empty() || checkday == day) return;
 
     platform::UiHooks& ui = services.ui();

@@ -40,7 +40,7 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
     failed = false;
     view.EnableUpdateNow(false);
     app.toolkit.SetHourglass(true);
-    app.settings.Write("Settings", "Error", "1");
+    app.settings.Write(setting::kError, "1");
     try {
         engine.BackUpAll();
         engine.RescanFolders();
@@ -68,11 +68,11 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
     const std::string ini = app.File(kSycIniName);
     app.services.WriteIniString(ini, "Last", "Day", std::to_string(now.day));
     app.services.WriteIniString(ini, "Last", "Month", std::to_string(now.month));
-    app.settings.Write("Content", "Checkday", std::to_string(now.day));
+    app.settings.Write(setting::kCheckday, std::to_string(now.day));
     // A run stopped for lack of space is not complete: its error mark stays, so the
     // report does not say every file was backed up.
     const std::string errorMark = engine.SpaceRanOut ? "1" : "";
-    app.settings.Write("Settings", "Error", errorMark);
+    app.settings.Write(setting::kError, errorMark);
     // The report tells of this run, whatever the schedule makes of it below.
     RecordRun(app.settings, app.os.locale, now, !failed && errorMark.empty());
 
@@ -84,15 +84,15 @@ void UpdateNow(AppContext& app, ListView& view, BackupEngine& engine, Exclusions
     PutCheck(view, exclusions, app.toolkit, true);
     view.EnableUpdateNow(true);
 
-    if (app.settings.Read("Settings", "LastTime").empty())
+    if (app.settings.Read(setting::kLastTime).empty())
         WriteLastTime(app.settings, app.os.locale, now);
 
     if (failed) {
-        app.settings.Write("Settings", "Error", "1");
+        app.settings.Write(setting::kError, "1");
         view.ShowFailureWindow();
         return;
     }
-    app.settings.Write("Settings", "Error", errorMark);
+    app.settings.Write(setting::kError, errorMark);
     view.ShowStatus(LastBackupText(app.os.clock, app.os.locale));
     if (scheduleAfterRun) scheduleAfterRun();
 }

@@ -105,7 +105,7 @@ void RunControl::Tick() {
             // the end of a run (the pointer never became the hourglass). Nothing was
             // backed up, so the status panel and the after-run action stay as they were.
             schedule_.SlotServed(window_.HoursText());
-            app_.settings.Write("Settings", "Error", "");
+            app_.settings.Write(setting::kError, "");
             return;
         }
     }
@@ -120,7 +120,7 @@ void RunControl::Tick() {
     state_.PostponeRequested = false;
     failed_ = false;
     app_.toolkit.SetHourglass(true);
-    app_.settings.Write("Settings", "Error", "1");
+    app_.settings.Write(setting::kError, "1");
 
     form3_.Label1.SetCaption(std::string("Please close all programs associated with files that ") +
                              kProductName + " is backing up. Backup will start in " +
@@ -191,7 +191,7 @@ bool RunControl::BackUpEverything() {
         // "Update now".
         const std::string day = std::to_string(app_.os.clock.Now().day);
         app_.services.WriteIniString(app_.File(kSycIniName), "Last", "Day", day);
-        app_.settings.Write("Content", "Checkday", day);
+        app_.settings.Write(setting::kCheckday, day);
     });
     return complete;
 }
@@ -200,7 +200,7 @@ void RunControl::CommonEnding(bool complete) {
     app_.toolkit.SetHourglass(false);
     schedule_.SlotServed(window_.HoursText());
     // A run stopped for lack of space is not complete either.
-    app_.settings.Write("Settings", "Error", complete && !engine_.SpaceRanOut ? "" : "1");
+    app_.settings.Write(setting::kError, complete && !engine_.SpaceRanOut ? "" : "1");
     // What the report tells of this run: everything backed up, or not.
     RecordRun(app_.settings, app_.os.locale, app_.os.clock.Now(),
               complete && !engine_.SpaceRanOut && !failed_);
@@ -214,7 +214,7 @@ void RunControl::CommonEnding(bool complete) {
     if (window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime) {
         window_.CloseAndShutDown();
     } else if (failed_) {
-        app_.settings.Write("Settings", "Error", "1");
+        app_.settings.Write(setting::kError, "1");
         view_.ShowFailureWindow();
     } else if (window_.CloseAfterRun() && state_.ActiveOption != kEveryNHours) {
         window_.CloseProgram();
