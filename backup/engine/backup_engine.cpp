@@ -381,10 +381,11 @@ void BackupEngine::RescanFolders() {
             platform::kMbOk | platform::kMbIconCritical, kProductName);
     };
 
-    for (int slot = 1; slot <= 300; ++slot) {
+    for (int slot = 1; slot <= setting::kFolderSlots; ++slot) {
         app_.toolkit.DoEvents();
         if (stopRequested_) return;
-        const std::string folder = app_.settings.Read(setting::kFoldersSection, setting::FolderSlotName(slot));
+        const std::string folder =
+            app_.settings.Read(setting::kFoldersSection, setting::FolderSlotName(slot));
         // A slot emptied by a delete is passed over: the folders after it are still
         // watched (the next folder added fills the gap).
         if (folder.empty()) continue;

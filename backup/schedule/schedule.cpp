@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "backup/core/last_run.h"
 #include "winservices/calendar.h"
@@ -34,7 +35,7 @@ long Schedule::HoursOf(const std::string& hoursText) {
     if (locale_.ParseInteger(hoursText, &hours)) return hours;
     // The box is being edited (empty, or not a number yet): the hours last saved count.
     if (locale_.ParseInteger(settings_.Read(setting::kHours), &hours)) return hours;
-    return 4;
+    return std::stol(setting::kHours.fallback);
 }
 
 bool Schedule::ReadSetTime(const std::string& time, const std::string& amPm, double* seconds) {

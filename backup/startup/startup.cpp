@@ -165,22 +165,17 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
 
     // 12.-13.
     form1.Check3.SetValue(settings.Read(setting::kShutdown).empty() ? 0 : 1);
-    const std::string checkForDate = settings.Read(setting::kCheckForDate);
-    form1.Check6.SetValue(checkForDate.empty() || checkForDate == "1" ? 1 : 0);
+    form1.Check6.SetValue(settings.ReadOrFallback(setting::kCheckForDate) == "1" ? 1 : 0);
     if (stopped()) return false;
-    const std::string hours = settings.Read(setting::kHours);
-    form1.Text1.SetText(hours.empty() ? "4" : hours);
+    form1.Text1.SetText(settings.ReadOrFallback(setting::kHours));
 
     // 14. When the every-N-hours mode next falls due.
     form1.schedule().SetUpNextRun(form1.Text1.Text());
 
     // 15.
-    const std::string time = settings.Read(setting::kTime);
-    form1.Text3.SetText(time.empty() ? "5:00" : time);
-    const std::string pm = settings.Read(setting::kPM);
-    form1.Combo1.SetText(pm.empty() ? "PM" : pm);
-    const std::string wait = settings.Read(setting::kWait);
-    form1.Text2.SetText(wait.empty() ? "10" : wait);
+    form1.Text3.SetText(settings.ReadOrFallback(setting::kTime));
+    form1.Combo1.SetText(settings.ReadOrFallback(setting::kPM));
+    form1.Text2.SetText(settings.ReadOrFallback(setting::kWait));
 
     // 16. The update mode. No stored mode shows "first boot" but runs nothing until the
     // settings are saved.
