@@ -13,12 +13,6 @@ namespace tolvane {
 
 using platform::kErrorSuccess;
 
-namespace {
-
-constexpr long kErrorCancelled = 1223;  // ERROR_CANCELLED
-
-}  // namespace
-
 SettingsStore::SettingsStore(platform::Registry& registry, std::string appName)
     : registry_(registry), appName_(std::move(appName)) {}
 
@@ -118,7 +112,7 @@ void RegistryCheck(winservices::Services& services, const SettingsStore& setting
     const long status = services.os().system.ShellExecuteEx(services.WindowsDir + "\\regedit.exe",
                                                             "\"" + exported + "\"", 1);
     // A user who declined the elevation knows the editor did not start.
-    if (status == platform::kErrorSuccess || status == kErrorCancelled) return;
+    if (status == platform::kErrorSuccess || status == platform::kErrorCancelled) return;
     ui.MessageBox("The registry editor could not be started to restore the settings from " +
                       exported + ": " + ReasonText(status) + ".",
                   platform::kMbOk | platform::kMbIconExclamation, kProductName);

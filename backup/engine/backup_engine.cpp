@@ -34,9 +34,10 @@ bool SameDrive(const std::string& a, const std::string& b) {
 // because it may not be read).
 bool FolderNotThere(long status) {
     const int number = MapFileError(status).number;
-    // 68: the drive or its share cannot be reached; 71: no medium; 267: a file took the
-    // folder's name.
-    return number == kErrPathNotFound || number == 68 || number == 71 || status == 267;
+    // The drive or its share cannot be reached, no medium, or a file took the folder's
+    // name.
+    return number == kErrPathNotFound || number == kErrDeviceUnavailable ||
+           number == kErrDiskNotReady || status == platform::kErrorDirectory;
 }
 
 // The failure list's words for the files a lack of space left behind.
