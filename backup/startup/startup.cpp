@@ -53,18 +53,18 @@ void InstallAdvice(winservices::Services& services, SettingsStore& settings,
     const std::string ownDrive(1, programFolder[0]);
     if (SamePath(show, ownDrive)) return;
 
-    std::string path = programFolder;
-    services.GetDriveInfo(path);
+    services.GetDriveInfo(programFolder);
     std::string best;
     double bestKB = 0;
-    if (services.DriveType != "Network Drive") {
+    if (services.DriveType != winservices::DriveKind::Network) {
         const std::uint32_t drives = services.os().volumes.GetLogicalDrives();
         for (int bit = 2; bit < 26; ++bit) {  // A: and B: are passed over
             if ((drives & (1u << bit)) == 0) continue;
-            std::string root = std::string(1, static_cast<char>('A' + bit)) + ":\\";
+            const std::string root = std::string(1, static_cast<char>('A' + bit)) + ":\\";
             services.GetDriveInfo(root);
-            const std::string type = services.DriveType;
-            if (type == "Local Drive" || type == "Removeable Drive") {
+            const winservices::DriveKind kind = services.DriveType;
+            if (kind == winservices::DriveKind::Local ||
+                kind == winservices::DriveKind::Removable) {
                 services.ReadFileSystemName(root);
                 const std::string fs = services.FileSystemName;
                 const double freeKB = services.FreeKB;
@@ -78,7 +78,7 @@ void InstallAdvice(winservices::Services& services, SettingsStore& settings,
                 }
             }
             // Drives after the first network drive are not looked at.
-            if (type == "Network Drive") break;
+            if (kind == winservices::DriveKind::Network) break;
         }
     }
     // No drive qualified: there is nothing to recommend, and nothing is stored.
