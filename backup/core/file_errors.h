@@ -12,9 +12,17 @@ struct FileError {
     std::string reason;
 };
 
-// The program's error numbers that other code looks at.
+// The program's own error numbers, shown in the failure list beside their description.
+inline constexpr int kErrOutOfMemory = 7;
+inline constexpr int kErrBadFileName = 52;
 inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrDeviceIo = 57;
+inline constexpr int kErrFileExists = 58;
+inline constexpr int kErrDiskFull = 61;
+inline constexpr int kErrDeviceUnavailable = 68;
 inline constexpr int kErrPermissionDenied = 70;
+inline constexpr int kErrDiskNotReady = 71;
+inline constexpr int kErrPathFileAccess = 75;
 inline constexpr int kErrPathNotFound = 76;
 
 // The program's error for a Win32 error number (0 gives no error).

@@ -17,18 +17,18 @@ bool ReadDay(platform::Locale& locale, const std::string& text, platform::DateTi
 // LastTime is written with its day from now on: a store without that day is one whose
 // LastDay and LastTime were written before the run record existed.
 bool OlderStore(const SettingsStore& settings) {
-    return settings.Read("Settings", "LastTimeDay").empty();
+    return settings.Read(setting::kLastTimeDay).empty();
 }
 
 // The last run as an older store tells it: an "Update now" day on or after LastDay,
 // else LastDay; texts that do not read are shown as stored, never compared.
 LastRun OlderStoreRun(const SettingsStore& settings, platform::Locale& locale) {
     LastRun run;
-    const std::string lastDay = settings.Read("Settings", "LastDay");
-    const std::string time = settings.Read("Settings", "LastTime");
+    const std::string lastDay = settings.Read(setting::kLastDay);
+    const std::string time = settings.Read(setting::kLastTime);
     // No LastTime: the first start stores the day alone, so nothing ran yet.
     if (lastDay.empty() || time.empty()) return run;
-    const std::string report = settings.Read("Settings", "Report");
+    const std::string report = settings.Read(setting::kReport);
     platform::DateTime lastDayRead, reportRead;
     if (!ReadDay(locale, report, &reportRead))
         run.day = lastDay;
@@ -37,14 +37,14 @@ LastRun OlderStoreRun(const SettingsStore& settings, platform::Locale& locale) {
     else
         run.day = winservices::CompareDays(reportRead, lastDayRead) >= 0 ? report : lastDay;
     run.time = time;
-    run.allBackedUp = settings.Read("Settings", "Error") != "1";
+    run.allBackedUp = settings.Read(setting::kError) != "1";
     return run;
 }
 
 void WriteRun(SettingsStore& settings, const LastRun& run) {
-    settings.Write("Settings", "RunDay", run.day);
-    settings.Write("Settings", "RunTime", run.time);
-    settings.Write("Settings", "RunError", run.allBackedUp ? "" : "1");
+    settings.Write(setting::kRunDay, run.day);
+    settings.Write(setting::kRunTime, run.time);
+    settings.Write(setting::kRunError, run.allBackedUp ? "" : "1");
 }
 
 // Before LastDay or LastTime are written over: an older store's last run is kept as the
@@ -62,8 +62,8 @@ namespace {
 
 void WriteTimeAndItsDay(SettingsStore& settings, platform::Locale& locale,
                         const platform::DateTime& now) {
-    settings.Write("Settings", "LastTime", locale.FormatTime(winservices::TimeOnly(now)));
-    settings.Write("Settings", "LastTimeDay", locale.FormatShortDate(winservices::DateOnly(now)));
+    settings.Write(setting::kLastTime, locale.FormatTime(winservices::TimeOnly(now)));
+    settings.Write(setting::kLastTimeDay, locale.FormatShortDate(winservices::DateOnly(now)));
 }
 
 }  // namespace
@@ -77,12 +77,12 @@ void WriteLastTime(SettingsStore& settings, platform::Locale& locale,
 void WriteLastDayAndTime(SettingsStore& settings, platform::Locale& locale,
                          const platform::DateTime& now) {
     KeepOlderStoreRun(settings, locale);
-    settings.Write("Settings", "LastDay", locale.FormatShortDate(winservices::DateOnly(now)));
+    settings.Write(setting::kLastDay, locale.FormatShortDate(winservices::DateOnly(now)));
     WriteTimeAndItsDay(settings, locale, now);
 }
 
 bool LastTimeDay(const SettingsStore& settings, platform::Locale& locale, platform::DateTime* day) {
-    return ReadDay(locale, settings.Read("Settings", "LastTimeDay"), day);
+    return ReadDay(locale, settings.Read(setting::kLastTimeDay), day);
 }
 
 void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform::DateTime& now,
@@ -92,15 +92,15 @@ void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform
     // An older store becomes a newer one here, or its LastDay and LastTime would go on
     // standing for the last run. Its LastTime was taken to be of LastDay until now.
     if (OlderStore(settings))
-        settings.Write("Settings", "LastTimeDay", settings.Read("Settings", "LastDay"));
+        settings.Write(setting::kLastTimeDay, settings.Read(setting::kLastDay));
 }
 
 LastRun ReadLastRun(const SettingsStore& settings, platform::Locale& locale) {
     if (OlderStore(settings)) return OlderStoreRun(settings, locale);
     LastRun run;
-    run.day = settings.Read("Settings", "RunDay");
-    run.time = settings.Read("Settings", "RunTime");
-    run.allBackedUp = settings.Read("Settings", "RunError") != "1";
+    run.day = settings.Read(setting::kRunDay);
+    run.time = settings.Read(setting::kRunTime);
+    run.allBackedUp = settings.Read(setting::kRunError) != "1";
     if (run.day.empty() || run.time.empty()) return LastRun{};
     return run;
 }

@@ -13,12 +13,6 @@ namespace tolvane {
 
 using platform::kErrorSuccess;
 
-namespace {
-
-constexpr long kErrorCancelled = 1223;  // ERROR_CANCELLED
-
-}  // namespace
-
 SettingsStore::SettingsStore(platform::Registry& registry, std::string appName)
     : registry_(registry), appName_(std::move(appName)) {}
 
@@ -42,6 +36,11 @@ std::string SettingsStore::Read(const std::string& section, const std::string& k
     const std::size_t nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     return text;
+}
+
+std::string SettingsStore::ReadOrFallback(const SettingKey& key) const {
+    std::string text = Read(key);
+    return text.empty() ? key.fallback : text;
 }
 
 void SettingsStore::Write(const std::string& section, const std::string& key,
@@ -90,7 +89,7 @@ void RegistryCheck(winservices::Services& services, const SettingsStore& setting
     const std::string thisMonth = std::to_string(services.os().clock.Now().month);
     if (services.ReadIniString(ini, "Last", "Month") != thisMonth) return;
     const std::string day = services.ReadIniString(ini, "Last", "Day");
-    const std::string checkday = settings.Read("Content", "Checkday");
+    const std::string checkday = settings.Read(setting::kCheckday);
     if (checkday.empty() || checkday == day) return;
 
     platform::UiHooks& ui = services.ui();
@@ -113,7 +112,7 @@ void RegistryCheck(winservices::Services& services, const SettingsStore& setting
     const long status = services.os().system.ShellExecuteEx(services.WindowsDir + "\\regedit.exe",
                                                             "\"" + exported + "\"", 1);
     // A user who declined the elevation knows the editor did not start.
-    if (status == platform::kErrorSuccess || status == kErrorCancelled) return;
+    if (status == platform::kErrorSuccess || status == platform::kErrorCancelled) return;
     ui.MessageBox("The registry editor could not be started to restore the settings from " +
                       exported + ": " + ReasonText(status) + ".",
                   platform::kMbOk | platform::kMbIconExclamation, kProductName);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/core/settings_keys.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 
@@ -33,6 +34,13 @@ public:
     // Creates the section's key when needed; a refused write is not reported.
     void Write(const std::string& section, const std::string& key, const std::string& value);
     void Delete(const std::string& section, const std::string& key);
+    // The same by a named setting. ReadOrFallback gives the setting's fallback text
+    // for a value that is missing or empty.
+    std::string Read(const SettingKey& key) const { return Read(key.section, key.name); }
+    std::string ReadOrFallback(const SettingKey& key) const;
+    void Write(const SettingKey& key, const std::string& value) {
+        Write(key.section, key.name, value);
+    }
     // Every key of a section with its text, in the registry's order (one pass instead of
     // a read per key); a missing section gives none.
     std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& section) const;

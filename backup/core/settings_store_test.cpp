@@ -55,6 +55,28 @@ TEST_F(SettingsStoreTest, ValuesThatAreNotTextReadAsEmpty) {
     EXPECT_EQ(settings_.Read("Settings", "Hours"), "");
 }
 
+TEST_F(SettingsStoreTest, NamedSettingsKeepTheirStoredNamesAndFallBackWhenEmpty) {
+    settings_.Write(setting::kLastDay, "3/4/2026");
+    EXPECT_EQ(Stored("Settings", "LastDay"), "3/4/2026");
+    EXPECT_EQ(settings_.Read(setting::kLastDay), "3/4/2026");
+
+    struct Case {
+        const char* stored;  // nullptr: never written
+        const char* expected;
+    };
+    for (const Case& c : {Case{nullptr, "4"}, Case{"", "4"}, Case{"0", "0"}, Case{"12", "12"}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        settings_.Delete("Settings", "Hours");
+        if (c.stored) settings_.Write("Settings", "Hours", c.stored);
+        EXPECT_EQ(settings_.ReadOrFallback(setting::kHours), c.expected);
+        // The plain read never fills in: an empty value keeps its own meaning there.
+        EXPECT_EQ(settings_.Read(setting::kHours), c.stored ? c.stored : "");
+    }
+    EXPECT_EQ(settings_.ReadOrFallback(setting::kOption), "");  // no fallback: stays empty
+    settings_.Write(setting::kFoldersSection, setting::FolderSlotName(7), "C:\\Docs");
+    EXPECT_EQ(Stored("Folders", "7"), "C:\\Docs");
+}
+
 // --- The registry check ---
 
 const char kOffer[] =

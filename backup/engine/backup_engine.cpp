@@ -34,9 +34,10 @@ bool SameDrive(const std::string& a, const std::string& b) {
 // because it may not be read).
 bool FolderNotThere(long status) {
     const int number = MapFileError(status).number;
-    // 68: the drive or its share cannot be reached; 71: no medium; 267: a file took the
-    // folder's name.
-    return number == kErrPathNotFound || number == 68 || number == 71 || status == 267;
+    // The drive or its share cannot be reached, no medium, or a file took the folder's
+    // name.
+    return number == kErrPathNotFound || number == kErrDeviceUnavailable ||
+           number == kErrDiskNotReady || status == platform::kErrorDirectory;
 }
 
 // The failure list's words for the files a lack of space left behind.
@@ -92,10 +93,9 @@ std::string BackupEngine::EnsureMirrorFolder(const std::string& folder) {
         return app_.os.files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder();
     };
     if (!isFolder()) {
-        std::string path = folder;
         // MakeSureDirectoryPathExists answers yes when a file has a folder's name (on
         // Windows and Wine alike), so its yes is checked.
-        if (!app_.services.CreatePath(path) || !isFolder()) {
+        if (!app_.services.CreatePath(folder) || !isFolder()) {
             const std::string problem = MirrorFolderProblem(folder);
             if (!problem.empty()) return problem;
         }
@@ -128,14 +128,14 @@ std::string BackupEngine::MirrorFolderProblem(const std::string& folder) {
 
 bool BackupEngine::NetworkDriveUnavailable(const std::string& sFile) {
     if (sFile.size() < 2 || sFile[1] != ':') return false;
-    std::string drive = sFile.substr(0, 2);
+    const std::string drive = sFile.substr(0, 2);
     app_.services.GetDriveInfo(drive);
     // A mapped drive whose share went away: Windows may still type it as a network
     // drive, whose root then lists nothing at all; Wine (and Windows once the mapping
     // itself is gone) answers that the letter has no root. Either way none of the
     // drive's files can be reached, and one entry says so for all of them.
-    if (app_.services.DriveType == "Drive Unavailable") return true;
-    if (app_.services.DriveType != "Network Drive") return false;
+    if (app_.services.DriveType == winservices::DriveKind::Unavailable) return true;
+    if (app_.services.DriveType != winservices::DriveKind::Network) return false;
     std::vector<platform::FindData> found;
     return platform::Find(app_.os.files, drive + "\\*.*", platform::FindFilter::FilesAndFolders,
                           &found) != kErrorSuccess;
@@ -310,12 +310,11 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSi
     // The old copy stays until the new one is complete beside it, so the whole new file
     // needs room, however small the growth. Whole bytes as 64-bit counts: a file over
     // 2 GB is not a negative size.
-    const double needed = static_cast<double>(sourceSize);
+    const std::uint64_t needed = sourceSize;
     if (needed == 0) return true;
     const std::uint64_t now = app_.os.clock.TickCount();
     if (!freeKnown_ || now - freeAskedAt_ >= kFreeSpaceAge || freeBytes_ < needed) {
-        std::string folder = app_.programFolder;
-        app_.services.GetDriveInfo(folder);
+        app_.services.GetDriveInfo(app_.programFolder);
         freeBytes_ = app_.services.FreeBytes;
         freeAskedAt_ = now;
         freeKnown_ = true;
@@ -329,7 +328,8 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSi
         return false;
     }
     // Once in place, the new copy has freed the old one's bytes.
-    freeBytes_ -= needed - static_cast<double>(backupSize);
+    // (Checked above: the room for the new copy is there, so this cannot go below 0.)
+    freeBytes_ = freeBytes_ - needed + backupSize;
     return true;
 }
 
@@ -381,10 +381,11 @@ void BackupEngine::RescanFolders() {
             platform::kMbOk | platform::kMbIconCritical, kProductName);
     };
 
-    for (int slot = 1; slot <= 300; ++slot) {
+    for (int slot = 1; slot <= setting::kFolderSlots; ++slot) {
         app_.toolkit.DoEvents();
         if (stopRequested_) return;
-        const std::string folder = app_.settings.Read("Folders", std::to_string(slot));
+        const std::string folder =
+            app_.settings.Read(setting::kFoldersSection, setting::FolderSlotName(slot));
         // A slot emptied by a delete is passed over: the folders after it are still
         // watched (the next folder added fills the gap).
         if (folder.empty()) continue;

@@ -107,7 +107,7 @@ private:
     // thousands of small new files would pay for each; the drive is asked again after
     // kFreeSpaceAge, and always before a file is said not to fit.
     bool freeKnown_ = false;
-    double freeBytes_ = 0;
+    std::uint64_t freeBytes_ = 0;
     std::uint64_t freeAskedAt_ = 0;
     static constexpr std::uint64_t kFreeSpaceAge = 2000;  // milliseconds
 };

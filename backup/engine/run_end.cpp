@@ -8,7 +8,7 @@ namespace tolvane {
 void BeginRun(AppContext& app, bool& failed) {
     failed = false;
     app.toolkit.SetHourglass(true);
-    app.settings.Write("Settings", "Error", "1");
+    app.settings.Write(setting::kError, "1");
 }
 
 bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, bool failed,
@@ -17,7 +17,7 @@ bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, 
     // A run stopped for lack of space is not complete either.
     const bool complete = steps.complete && !engine.SpaceRanOut;
     const bool allBackedUp = complete && !failed;
-    app.settings.Write("Settings", "Error", complete && !(failed && failuresMarked) ? "" : "1");
+    app.settings.Write(setting::kError, complete && !(failed && failuresMarked) ? "" : "1");
     RecordRun(app.settings, app.os.locale, app.os.clock.Now(), allBackedUp);
     return allBackedUp;
 }

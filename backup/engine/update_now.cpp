@@ -56,7 +56,7 @@ void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
     const std::string ini = app.File(kSycIniName);
     app.services.WriteIniString(ini, "Last", "Day", std::to_string(now.day));
     app.services.WriteIniString(ini, "Last", "Month", std::to_string(now.month));
-    app.settings.Write("Content", "Checkday", std::to_string(now.day));
+    app.settings.Write(setting::kCheckday, std::to_string(now.day));
     // The report tells of this run, whatever the schedule makes of it below.
     EndRun(app, engine, steps, failed);
     engine.StopBackup = false;
@@ -66,7 +66,7 @@ void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
     PutCheck(view, exclusions, app.toolkit, true);
     view.EnableUpdateNow(true);
 
-    if (app.settings.Read("Settings", "LastTime").empty())
+    if (app.settings.Read(setting::kLastTime).empty())
         WriteLastTime(app.settings, app.os.locale, now);
 
     if (failed) {

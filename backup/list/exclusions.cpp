@@ -4,13 +4,9 @@
 
 namespace tolvane {
 
-namespace {
-constexpr char kSection[] = "NoBackup";
-}
-
 void Exclusions::Reload() {
     values_.clear();
-    for (const auto& [name, value] : settings_.ReadSection(kSection))
+    for (const auto& [name, value] : settings_.ReadSection(setting::kNoBackupSection))
         values_[LowerPath(name)] = value;
     loaded_ = true;
 }
@@ -27,7 +23,7 @@ std::string Exclusions::Value(const std::string& path) {
 
 std::string Exclusions::StoredValue(const std::string& path) {
     EnsureLoaded();
-    const std::string value = settings_.Read(kSection, path);
+    const std::string value = settings_.Read(setting::kNoBackupSection, path);
     if (value.empty())
         values_.erase(LowerPath(path));
     else
@@ -37,13 +33,13 @@ std::string Exclusions::StoredValue(const std::string& path) {
 
 void Exclusions::Exclude(const std::string& path) {
     EnsureLoaded();
-    settings_.Write(kSection, path, "1");
+    settings_.Write(setting::kNoBackupSection, path, "1");
     values_[LowerPath(path)] = "1";
 }
 
 void Exclusions::Remove(const std::string& path) {
     EnsureLoaded();
-    settings_.Delete(kSection, path);
+    settings_.Delete(setting::kNoBackupSection, path);
     values_.erase(LowerPath(path));
 }
 

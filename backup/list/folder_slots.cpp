@@ -12,11 +12,11 @@ namespace {
 // reads, since the sub-folder walk stores hundreds of folders in a row.
 std::map<int, std::string> FilledSlots(const SettingsStore& settings) {
     std::map<int, std::string> slots;
-    for (const auto& [name, value] : settings.ReadSection(kFoldersSection)) {
+    for (const auto& [name, value] : settings.ReadSection(setting::kFoldersSection)) {
         if (value.empty() || name.empty() || name.size() > 3) continue;
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         const int slot = std::stoi(name);
-        if (slot >= 1 && slot <= kFolderSlots) slots[slot] = value;
+        if (slot >= 1 && slot <= setting::kFolderSlots) slots[slot] = value;
     }
     return slots;
 }
@@ -30,9 +30,9 @@ bool AddFolderEntry(SettingsStore& settings, platform::UiHooks& ui, const std::s
     // folder may sit in a slot after the gap, and must not be stored twice.
     for (const auto& [slot, stored] : slots)
         if (SamePath(stored, folder)) return true;
-    for (int slot = 1; slot <= kFolderSlots; ++slot) {
+    for (int slot = 1; slot <= setting::kFolderSlots; ++slot) {
         if (slots.count(slot)) continue;
-        settings.Write(kFoldersSection, std::to_string(slot), folder);
+        settings.Write(setting::kFoldersSection, setting::FolderSlotName(slot), folder);
         return true;
     }
     return false;
@@ -42,7 +42,7 @@ bool FreeFolderSlot(SettingsStore& settings, platform::UiHooks& ui, const std::s
     ui.DoEvents();
     for (const auto& [slot, stored] : FilledSlots(settings)) {
         if (!SamePath(stored, folder)) continue;
-        settings.Write(kFoldersSection, std::to_string(slot), "");
+        settings.Write(setting::kFoldersSection, setting::FolderSlotName(slot), "");
         return true;
     }
     return false;

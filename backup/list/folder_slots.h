@@ -8,9 +8,6 @@
 
 namespace tolvane {
 
-inline constexpr char kFoldersSection[] = "Folders";
-inline constexpr int kFolderSlots = 300;
-
 // Stores `folder` (in the case given) in the first empty slot, unless a slot holds it
 // already (compared without regard to case). A slot emptied by a delete is taken again;
 // when all slots hold other folders nothing is stored. True when it is (or already was)

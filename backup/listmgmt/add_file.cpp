@@ -16,9 +16,9 @@ std::string FolderOfFile(const std::string& path) {
 
 void StartScheduleAfterAdd(ListContext& c) {
     SettingsStore& settings = c.app.settings;
-    if (settings.Read("Settings", "LastTime").empty())
+    if (settings.Read(setting::kLastTime).empty())
         WriteLastTime(settings, c.app.os.locale, c.app.os.clock.Now());
-    if (!settings.Read("Settings", "Backup").empty()) c.modes.StartTimer();
+    if (!settings.Read(setting::kBackup).empty()) c.modes.StartTimer();
 }
 
 void RemovePlaceholder(ListRows& view) {
@@ -33,7 +33,7 @@ void AddFile(ListContext& c) {
     c.status.ShowStatus("");
     ui::FileDialog& dialog = c.dialog;
     dialog.DialogTitle = "Locate the file you want to backup";
-    dialog.InitDir = settings.Read("Settings", "LastDir");  // empty: the current folder
+    dialog.InitDir = settings.Read(setting::kLastDir);  // empty: the current folder
     dialog.FileName.clear();
     if (!dialog.ShowOpen()) return;
     const std::string path = dialog.FileName;
@@ -67,7 +67,7 @@ void AddFile(ListContext& c) {
     c.failed = false;
     // A run that stopped (the drive full) must not keep this file from its backup.
     c.engine.ClearRunFlags();
-    settings.Write("Settings", "LastDir", FolderOfFile(path));
+    settings.Write(setting::kLastDir, FolderOfFile(path));
 
     const std::string listFile = c.app.File(kBackupListName);
     if (c.app.services.FileExists(listFile)) {

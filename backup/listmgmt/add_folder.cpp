@@ -42,7 +42,7 @@ void FolderAdd::Backup() {
     const std::string shown = form6_.Label1.Caption();
     const std::string folder = form6_.Folder();
     if (folder.empty()) return;
-    c_.app.settings.Write("Settings", "LastDir", folder);
+    c_.app.settings.Write(setting::kLastDir, folder);
     c_.files.Path = folder;
 
     const bool withSubFolders = form6_.Check1.Value() == 1;

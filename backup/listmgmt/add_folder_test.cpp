@@ -25,7 +25,7 @@ protected:
     void PressBackup() { picker().Command1[1].PerformClick(); }
     std::vector<std::string> Slots() {
         std::vector<std::string> slots;
-        for (int n = 1; n <= kFolderSlots; ++n) {
+        for (int n = 1; n <= setting::kFolderSlots; ++n) {
             const std::string folder = w.Setting("Folders", std::to_string(n));
             if (!folder.empty()) slots.push_back(std::to_string(n) + "=" + folder);
         }
@@ -307,7 +307,7 @@ TEST_F(AddFolderTest, TheWalkEntersEachFolderOnceWhateverLinksLeadBackUp) {
         add("C:\\Other", false, "Backup all files in C:\\Other?");
 
         std::vector<std::string> slots;
-        for (int n = 1; n <= kFolderSlots; ++n)
+        for (int n = 1; n <= setting::kFolderSlots; ++n)
             if (!world.Setting("Folders", std::to_string(n)).empty())
                 slots.push_back(world.Setting("Folders", std::to_string(n)));
         EXPECT_EQ(slots, (std::vector<std::string>{"C:\\Top", "C:\\Top\\A",
@@ -385,7 +385,7 @@ TEST(FolderSlotsTest, AFolderTakesTheFirstEmptySlotUnlessAnySlotHoldsIt) {
             settings.Write("Folders", std::to_string(slot), folder);
         EXPECT_EQ(AddFolderEntry(settings, ui, c.folder), c.stored);
         int holding = 0, count = 0;
-        for (int n = 1; n <= kFolderSlots; ++n) {
+        for (int n = 1; n <= setting::kFolderSlots; ++n) {
             if (!SamePath(settings.Read("Folders", std::to_string(n)), c.folder)) continue;
             holding = n;
             ++count;
@@ -398,7 +398,7 @@ TEST(FolderSlotsTest, AFolderTakesTheFirstEmptySlotUnlessAnySlotHoldsIt) {
     fakes::FakeOs os;
     ui::headless::HeadlessToolkit ui{os.platform()};
     SettingsStore settings(os.registry);
-    for (int n = 1; n <= kFolderSlots; ++n)
+    for (int n = 1; n <= setting::kFolderSlots; ++n)
         settings.Write("Folders", std::to_string(n), "C:\\F" + std::to_string(n));
     EXPECT_FALSE(AddFolderEntry(settings, ui, "C:\\One more"));
     EXPECT_EQ(settings.Read("Folders", "301"), "");

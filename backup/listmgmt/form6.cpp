@@ -122,7 +122,7 @@ void Form6::FillDrives() {
 // Opens the tree at "LastDir" when it is still there; otherwise at the drive of the
 // program folder (the drive list's first drive when that is not listed).
 void Form6::GoToLastDir() {
-    const std::string lastDir = app_.settings.Read("Settings", "LastDir");
+    const std::string lastDir = app_.settings.Read(setting::kLastDir);
     if (!lastDir.empty() && app_.services.FolderExists(lastDir) && Drive1.SetDrive(lastDir)) {
         Dir1.SetPath(lastDir);
         Label1.SetCaption(lastDir);

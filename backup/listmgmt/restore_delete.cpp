@@ -168,7 +168,7 @@ void SelectionModes::RestoreFile(const std::string& source) {
         return;
     }
     // A source whose folder was deleted gets it back.
-    std::string folder = FolderOfFile(source);
+    const std::string folder = FolderOfFile(source);
     if (!services.FolderExists(folder)) services.CreatePath(folder);
 
     files.SetAttributes(backup, platform::kAttrArchive);

@@ -74,7 +74,7 @@ void ShowHelp(winservices::Services& services, const SettingsStore& settings,
               const std::string& programFolder) {
     platform::UiHooks& ui = services.ui();
     std::string browser = FindBrowser(services);
-    const std::string chosen = settings.Read("Content", "Help");
+    const std::string chosen = settings.Read(setting::kHelp);
     if (!chosen.empty()) browser = chosen;
 
     const std::string page = programFolder + "\\" + kHelpPageName;

@@ -36,7 +36,7 @@ std::string NextRunByHours(const SettingsStore& settings, platform::Locale& loca
     DateTime lastTime;
     long hours = 0;
     long long seconds;
-    if (ReadTime(locale, settings.Read("Settings", "LastTime"), &lastTime) &&
+    if (ReadTime(locale, settings.Read(setting::kLastTime), &lastTime) &&
         locale.ParseInteger(inputs.hoursText, &hours)) {
         seconds = winservices::SecondsOfDay(lastTime) + static_cast<long long>(hours) * 3600;
     } else {
@@ -50,7 +50,7 @@ std::string NextBackupSentence(const SettingsStore& settings, platform::Locale& 
     // A LastDay the locale cannot read counts as an earlier day, as it does for the
     // schedule at start-up: the backup it has not had is due today.
     DateTime lastDay;
-    const bool lastDayRead = ReadDay(locale, settings.Read("Settings", "LastDay"), &lastDay);
+    const bool lastDayRead = ReadDay(locale, settings.Read(setting::kLastDay), &lastDay);
     switch (inputs.activeOption.value_or(1)) {
         case 2:
             return "The next scheduled backup will be upon first boot on " +

@@ -97,7 +97,7 @@ void RunControl::Tick() {
             // the end of a run (the pointer never became the hourglass). Nothing was
             // backed up, so the status panel and the after-run action stay as they were.
             schedule_.SlotServed(window_.HoursText());
-            app_.settings.Write("Settings", "Error", "");
+            app_.settings.Write(setting::kError, "");
             return;
         }
     }
@@ -180,7 +180,7 @@ RunSteps RunControl::BackUpEverything() {
         // "Update now".
         const std::string day = std::to_string(app_.os.clock.Now().day);
         app_.services.WriteIniString(app_.File(kSycIniName), "Last", "Day", day);
-        app_.settings.Write("Content", "Checkday", day);
+        app_.settings.Write(setting::kCheckday, day);
     });
     return steps;
 }

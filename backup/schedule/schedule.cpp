@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "backup/core/last_run.h"
 #include "winservices/calendar.h"
@@ -33,8 +34,8 @@ long Schedule::HoursOf(const std::string& hoursText) {
     long hours = 0;
     if (locale_.ParseInteger(hoursText, &hours)) return hours;
     // The box is being edited (empty, or not a number yet): the hours last saved count.
-    if (locale_.ParseInteger(settings_.Read("Settings", "Hours"), &hours)) return hours;
-    return 4;
+    if (locale_.ParseInteger(settings_.Read(setting::kHours), &hours)) return hours;
+    return std::stol(setting::kHours.fallback);
 }
 
 bool Schedule::ReadSetTime(const std::string& time, const std::string& amPm, double* seconds) {
@@ -48,9 +49,9 @@ bool Schedule::ReadSetTime(const std::string& time, const std::string& amPm, dou
 
 void Schedule::SetUpDayAtStart() {
     const platform::DateTime today = Today();
-    const std::string lastDay = settings_.Read("Settings", "LastDay");
+    const std::string lastDay = settings_.Read(setting::kLastDay);
     if (lastDay.empty()) {
-        settings_.Write("Settings", "LastDay", locale_.FormatShortDate(today));
+        settings_.Write(setting::kLastDay, locale_.FormatShortDate(today));
         state_.LastRunDate = today;
         state_.SlotDone = true;
         return;
@@ -72,14 +73,14 @@ void Schedule::SetUpNextRun(const std::string& hoursText) {
     double from = SecondsNow();
     platform::DateTime day = Today();
     platform::DateTime lastTime;
-    if (locale_.ParseDateTime(settings_.Read("Settings", "LastTime"), &lastTime)) {
+    if (locale_.ParseDateTime(settings_.Read(setting::kLastTime), &lastTime)) {
         from = SecondsOfDay(lastTime);
         // Counted from the day LastTime was written on: an add or a "No" to the
         // replace question writes the time alone, days after LastDay. A store from
         // before that day was kept has only LastDay to go by.
         platform::DateTime written;
         if (LastTimeDay(settings_, locale_, &written) ||
-            locale_.ParseDateTime(settings_.Read("Settings", "LastDay"), &written))
+            locale_.ParseDateTime(settings_.Read(setting::kLastDay), &written))
             day = DateOnly(written);
     }
     state_.NextRunTime = from + hours * 3600.0;
@@ -105,7 +106,7 @@ Due Schedule::IsDue(const std::string& amPmText) {
             OpenSlotOnNewDay();
             if (state_.SlotDone) return Due::No;
             double setTime = 0;
-            if (!ReadSetTime(settings_.Read("Settings", "Time"), amPmText, &setTime))
+            if (!ReadSetTime(settings_.Read(setting::kTime), amPmText, &setTime))
                 return Due::SettingsError;
             if (Postponed()) return Due::No;
             return SecondsNow() >= setTime ? Due::Yes : Due::No;
@@ -165,7 +166,7 @@ void Schedule::SetUpAfterUpdateNow(const std::string& hoursText, platform::UiHoo
                 state_.SlotDone = true;
             } else {
                 const platform::DateTime now = clock_.Now();
-                settings_.Write("Settings", "Report", locale_.FormatShortDate(DateOnly(now)));
+                settings_.Write(setting::kReport, locale_.FormatShortDate(DateOnly(now)));
                 WriteLastTime(settings_, locale_, now);
                 state_.SlotDone = false;
             }

@@ -55,19 +55,19 @@ bool SaveSettings(AppContext& app, Schedule& schedule, const SettingsControls& c
     }
 
     // From here a store that fails is passed over and the rest still goes on.
-    settings.Write("Settings", "Backup", "1");
+    settings.Write(setting::kBackup, "1");
     std::optional<int> selected;
     for (int i = 0; i < 4 && !selected; ++i)
         if (c.Option1[static_cast<size_t>(i)].Value()) selected = i;
-    if (selected) settings.Write("Settings", "Option", std::to_string(*selected));
+    if (selected) settings.Write(setting::kOption, std::to_string(*selected));
 
-    settings.Write("Settings", "Prompt", c.Check1.Value() == 1 ? "1" : "");
-    settings.Write("Settings", "CheckForDate", c.Check6.Value() == 1 ? "1" : "0");
-    settings.Write("Settings", "Close", c.Check2.Value() == 1 ? "1" : "");
+    settings.Write(setting::kPrompt, c.Check1.Value() == 1 ? "1" : "");
+    settings.Write(setting::kCheckForDate, c.Check6.Value() == 1 ? "1" : "0");
+    settings.Write(setting::kClose, c.Check2.Value() == 1 ? "1" : "");
     if (c.Check3.Value() == 1 && c.Check3.Enabled()) {
-        settings.Write("Settings", "Shutdown", "1");
+        settings.Write(setting::kShutdown, "1");
     } else {
-        settings.Write("Settings", "Shutdown", "");
+        settings.Write(setting::kShutdown, "");
         // Without the shut-down the network shutdown package has no use either.
         for (const char* name : {"Shutdown.txt", "Uninstall.reg"}) {
             const std::string path = app.File(name);
@@ -79,10 +79,10 @@ bool SaveSettings(AppContext& app, Schedule& schedule, const SettingsControls& c
     // Written again so it names the program's present place.
     if (c.Check7.Value() == 1) WriteAutostartEntry(app.services, app.programFolder);
 
-    settings.Write("Settings", "Hours", c.Text1.Text());
-    settings.Write("Settings", "Time", c.Text3.Text());
-    settings.Write("Settings", "PM", c.Combo1.Text());
-    settings.Write("Settings", "Wait", c.Text2.Text());
+    settings.Write(setting::kHours, c.Text1.Text());
+    settings.Write(setting::kTime, c.Text3.Text());
+    settings.Write(setting::kPM, c.Combo1.Text());
+    settings.Write(setting::kWait, c.Text2.Text());
 
     schedule.SetUpAtSave(selected, c.Text1.Text());
     if (app.services.FileExists(app.File(kBackupListName))) c.Timer1.SetTimerEnabled(true);

@@ -37,34 +37,34 @@ void InstallAdvice(winservices::Services& services, SettingsStore& settings,
     platform::UiHooks& ui = services.ui();
 
     // 1. A folder directly under a drive root.
-    if (settings.Read("Content", "Show2") != "1" &&
+    if (settings.Read(setting::kShow2) != "1" &&
         std::count(programFolder.begin(), programFolder.end(), '\\') > 1) {
         const int answer = ui.MessageBox(
             "It is strongly recommended that Tolvane be installed to a top level folder, such "
             "as C:\\   If you wish this message not to appear again click on Cancel.",
             kMbOkCancel, kProductName);
-        if (answer == platform::kIdCancel) settings.Write("Content", "Show2", "1");
+        if (answer == platform::kIdCancel) settings.Write(setting::kShow2, "1");
     }
 
     // 2. The drive with the most free space.
-    const std::string show = settings.Read("Content", "Show");
+    const std::string show = settings.Read(setting::kShow);
     if (show == "1") return;
     if (programFolder.size() < 2 || !IsLetter(programFolder[0]) || programFolder[1] != ':') return;
     const std::string ownDrive(1, programFolder[0]);
     if (SamePath(show, ownDrive)) return;
 
-    std::string path = programFolder;
-    services.GetDriveInfo(path);
+    services.GetDriveInfo(programFolder);
     std::string best;
     double bestKB = 0;
-    if (services.DriveType != "Network Drive") {
+    if (services.DriveType != winservices::DriveKind::Network) {
         const std::uint32_t drives = services.os().volumes.GetLogicalDrives();
         for (int bit = 2; bit < 26; ++bit) {  // A: and B: are passed over
             if ((drives & (1u << bit)) == 0) continue;
-            std::string root = std::string(1, static_cast<char>('A' + bit)) + ":\\";
+            const std::string root = std::string(1, static_cast<char>('A' + bit)) + ":\\";
             services.GetDriveInfo(root);
-            const std::string type = services.DriveType;
-            if (type == "Local Drive" || type == "Removeable Drive") {
+            const winservices::DriveKind kind = services.DriveType;
+            if (kind == winservices::DriveKind::Local ||
+                kind == winservices::DriveKind::Removable) {
                 services.ReadFileSystemName(root);
                 const std::string fs = services.FileSystemName;
                 const double freeKB = services.FreeKB;
@@ -78,7 +78,7 @@ void InstallAdvice(winservices::Services& services, SettingsStore& settings,
                 }
             }
             // Drives after the first network drive are not looked at.
-            if (type == "Network Drive") break;
+            if (kind == winservices::DriveKind::Network) break;
         }
     }
     // No drive qualified: there is nothing to recommend, and nothing is stored.
@@ -90,9 +90,9 @@ void InstallAdvice(winservices::Services& services, SettingsStore& settings,
                 " as this drive has the most free space available.      If you wish this "
                 "message not to appear again click on Cancel.",
             kMbOkCancel, kProductName);
-        if (answer == platform::kIdCancel) settings.Write("Content", "Show", "1");
+        if (answer == platform::kIdCancel) settings.Write(setting::kShow, "1");
     } else {
-        settings.Write("Content", "Show", best);
+        settings.Write(setting::kShow, best);
     }
 }
 
@@ -134,7 +134,7 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     }
 
     // 4.-6. Where the program is, the install advice and the uninstall note.
-    settings.Write("Content", "AppPath", folder);
+    settings.Write(setting::kAppPath, folder);
     InstallAdvice(services, settings, folder);
     if (stopped()) return false;
     WriteUninstallNote(services, folder);
@@ -149,8 +149,8 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
 
     // 8.-9.
     form1.FillingList = true;
-    form1.Check1.SetValue(settings.Read("Settings", "Prompt") == "1" ? 1 : 0);
-    form1.Check2.SetValue(settings.Read("Settings", "Close") == "1" ? 1 : 0);
+    form1.Check1.SetValue(settings.Read(setting::kPrompt) == "1" ? 1 : 0);
+    form1.Check2.SetValue(settings.Read(setting::kClose) == "1" ? 1 : 0);
     if (stopped()) return false;
 
     // 10. The day of the last run.
@@ -164,27 +164,22 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     }
 
     // 12.-13.
-    form1.Check3.SetValue(settings.Read("Settings", "Shutdown").empty() ? 0 : 1);
-    const std::string checkForDate = settings.Read("Settings", "CheckForDate");
-    form1.Check6.SetValue(checkForDate.empty() || checkForDate == "1" ? 1 : 0);
+    form1.Check3.SetValue(settings.Read(setting::kShutdown).empty() ? 0 : 1);
+    form1.Check6.SetValue(settings.ReadOrFallback(setting::kCheckForDate) == "1" ? 1 : 0);
     if (stopped()) return false;
-    const std::string hours = settings.Read("Settings", "Hours");
-    form1.Text1.SetText(hours.empty() ? "4" : hours);
+    form1.Text1.SetText(settings.ReadOrFallback(setting::kHours));
 
     // 14. When the every-N-hours mode next falls due.
     form1.schedule().SetUpNextRun(form1.Text1.Text());
 
     // 15.
-    const std::string time = settings.Read("Settings", "Time");
-    form1.Text3.SetText(time.empty() ? "5:00" : time);
-    const std::string pm = settings.Read("Settings", "PM");
-    form1.Combo1.SetText(pm.empty() ? "PM" : pm);
-    const std::string wait = settings.Read("Settings", "Wait");
-    form1.Text2.SetText(wait.empty() ? "10" : wait);
+    form1.Text3.SetText(settings.ReadOrFallback(setting::kTime));
+    form1.Combo1.SetText(settings.ReadOrFallback(setting::kPM));
+    form1.Text2.SetText(settings.ReadOrFallback(setting::kWait));
 
     // 16. The update mode. No stored mode shows "first boot" but runs nothing until the
     // settings are saved.
-    const std::string option = settings.Read("Settings", "Option");
+    const std::string option = settings.Read(setting::kOption);
     form1.ActiveOption.reset();
     if (option.size() == 1 && option[0] >= '0' && option[0] <= '3') {
         const int index = option[0] - '0';
@@ -195,7 +190,7 @@ bool TolvaneProgram::Start(const std::string& commandLine) {
     }
 
     // 17.
-    form1.Timer1.SetTimerEnabled(!settings.Read("Settings", "Backup").empty());
+    form1.Timer1.SetTimerEnabled(!settings.Read(setting::kBackup).empty());
 
     // 18. The tray icon; without it the program cannot be reached, so it ends.
     form1.List1.Clear();

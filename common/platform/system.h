@@ -59,7 +59,7 @@ public:
     // Windows can first ask for the rights its manifest asks for: the registry editor
     // wants to run elevated, which a plain start refuses with error 740. `parameters`
     // is what follows the program's name on its command line. 0 once it has started,
-    // else the Win32 error (1223 when the user declined the elevation).
+    // else the Win32 error (kErrorCancelled when the user declined the elevation).
     virtual long ShellExecuteEx(const std::string& file, const std::string& parameters,
                                 int showStyle) = 0;
     virtual Handle OpenProcess(std::uint32_t access, std::uint32_t processId) = 0;  // 0 on failure

@@ -29,28 +29,27 @@ std::string DriveRoot(const std::string& path) {
 
 }  // namespace
 
-void Services::GetDriveInfo(std::string& path) {
-    const std::string kept = path;
+void Services::GetDriveInfo(const std::string& path) {
     const std::string root = DriveRoot(path);
 
     switch (os_.volumes.GetDriveType(root)) {
         case platform::kDriveNoRootDir:
-            DriveType = "Drive Unavailable";
+            DriveType = DriveKind::Unavailable;
             break;
         case platform::kDriveRemovable:
-            DriveType = "Removeable Drive";
+            DriveType = DriveKind::Removable;
             break;
         case platform::kDriveFixed:
-            DriveType = "Local Drive";
+            DriveType = DriveKind::Local;
             break;
         case platform::kDriveRemote:
-            DriveType = "Network Drive";
+            DriveType = DriveKind::Network;
             break;
         case platform::kDriveCdRom:
-            DriveType = "CDRom";
+            DriveType = DriveKind::CdRom;
             break;
         case platform::kDriveRamDisk:
-            DriveType = "RamDisk";
+            DriveType = DriveKind::RamDisk;
             break;
         default:
             break;  // not determined: the last answer stands
@@ -60,23 +59,21 @@ void Services::GetDriveInfo(std::string& path) {
     platform::DiskFreeEx ex;
     const long exStatus = os_.volumes.GetDiskFreeSpaceEx(root, &ex);
     if (exStatus != platform::kErrorProcNotFound) {
-        ReadFileSystemName(kept);
+        ReadFileSystemName(path);
         // FAT volumes are counted by clusters below.
         if (FileSystemName != "FAT" && exStatus == platform::kErrorSuccess) {
-            FreeBytes = static_cast<double>(ex.totalFree);
-            FreeKB = std::nearbyint(FreeBytes / 1024);
-            path = kept;
+            FreeBytes = ex.totalFree;
+            FreeKB = std::nearbyint(static_cast<double>(FreeBytes) / 1024);
             return;
         }
     }
 
     platform::DiskFree df;
     if (os_.volumes.GetDiskFreeSpace(root, &df) == platform::kErrorSuccess) {
-        ReadFileSystemName(kept);
-        FreeBytes = static_cast<double>(df.sectorsPerCluster) * df.bytesPerSector * df.freeClusters;
-        FreeKB = FreeBytes / 1024;
+        ReadFileSystemName(path);
+        FreeBytes = std::uint64_t{df.sectorsPerCluster} * df.bytesPerSector * df.freeClusters;
+        FreeKB = static_cast<double>(FreeBytes) / 1024;
     }
-    path = kept;
 }
 
 void Services::ReadFileSystemName(const std::string& path) {

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,22 +48,19 @@ protected:
 TEST_F(ServicesDrives, EveryFormOfAPathQueriesItsRoot) {
     for (std::string path : {"C", "C:", "C:\\", "C:\\Windows\\System", "C:\\a.txt"}) {
         volumes.roots.clear();
-        const std::string given = path;
         services.GetDriveInfo(path);
-        EXPECT_EQ(path, given) << "the caller's path comes back unchanged";
-        EXPECT_EQ(services.DriveType, "Local Drive") << given;
-        EXPECT_EQ(services.FileSystemName, "NTFS") << given;
+        EXPECT_EQ(services.DriveType, DriveKind::Local) << path;
+        EXPECT_EQ(services.FileSystemName, "NTFS") << path;
         ASSERT_FALSE(volumes.roots.empty());
-        for (const auto& root : volumes.roots) EXPECT_EQ(root, "C:\\") << given;
+        for (const auto& root : volumes.roots) EXPECT_EQ(root, "C:\\") << path;
     }
     // A share without a drive letter gives a root no drive answers to.
-    std::string share = "\\\\server\\share\\a.txt";
-    services.GetDriveInfo(share);
+    services.GetDriveInfo("\\\\server\\share\\a.txt");
     EXPECT_EQ(volumes.roots.back(), "\\\\s");
-    EXPECT_EQ(services.DriveType, "Drive Unavailable");
+    EXPECT_EQ(services.DriveType, DriveKind::Unavailable);
 }
 
-TEST_F(ServicesDrives, DriveTypeTexts) {
+TEST_F(ServicesDrives, DriveKinds) {
     fakes::DriveSetup setup;
     setup.type = platform::kDriveRemovable;
     volumes.AddDrive('A', setup);
@@ -73,17 +71,18 @@ TEST_F(ServicesDrives, DriveTypeTexts) {
     setup.type = platform::kDriveUnknown;
     volumes.AddDrive('U', setup);
 
+    EXPECT_EQ(services.DriveType, DriveKind::NotKnown) << "before the first call";
     struct Case {
         std::string drive;
-        const char* type;
+        DriveKind type;
     };
     const Case cases[] = {
-        {"A:", "Removeable Drive"},  {"C:", "Local Drive"}, {"D:", "CDRom"},
-        {"N:", "Network Drive"},     {"R:", "RamDisk"},     {"Z:", "Drive Unavailable"},
-        {"U:", "Drive Unavailable"},  // type not determined: the last answer stands
-        {"C:", "Local Drive"},       {"U:", "Local Drive"},
+        {"A:", DriveKind::Removable},   {"C:", DriveKind::Local},   {"D:", DriveKind::CdRom},
+        {"N:", DriveKind::Network},     {"R:", DriveKind::RamDisk}, {"Z:", DriveKind::Unavailable},
+        {"U:", DriveKind::Unavailable},  // type not determined: the last answer stands
+        {"C:", DriveKind::Local},       {"U:", DriveKind::Local},
     };
-    for (Case c : cases) {
+    for (const Case& c : cases) {
         services.GetDriveInfo(c.drive);
         EXPECT_EQ(services.DriveType, c.type) << c.drive;
     }
@@ -91,9 +90,8 @@ TEST_F(ServicesDrives, DriveTypeTexts) {
 
 TEST_F(ServicesDrives, FreeSpaceIsTheVolumesTotalFreeSpace) {
     volumes.SetAvailableToCaller('C', 1'000'000);  // a quota: not what is counted
-    std::string path = "C:\\Docs\\a.txt";
-    services.GetDriveInfo(path);
-    EXPECT_EQ(services.FreeBytes, 5'000'001'200.0);
+    services.GetDriveInfo("C:\\Docs\\a.txt");
+    EXPECT_EQ(services.FreeBytes, 5'000'001'200u);
     EXPECT_EQ(services.FreeKB, 4'882'814.0) << "4882813.67 KB, rounded";
     EXPECT_EQ(volumes.roots, (std::vector<std::string>{"C:\\", "C:\\", "C:\\"}))
         << "type, free space and volume; no cluster count";
@@ -105,32 +103,28 @@ TEST_F(ServicesDrives, FatVolumesAndSystemsWithoutTheExCallCountClusters) {
     fat.freeBytes = 1'000'000'000ull;
     volumes.AddDrive('F', fat);
     volumes.SetClusterSize('F', 64, 512);  // 32 KB clusters: 30517 of them are free
-    const double clusterBytes = 30517.0 * 32768;
+    const std::uint64_t clusterBytes = 30517ull * 32768;
 
-    std::string f = "F:\\";
-    services.GetDriveInfo(f);
+    services.GetDriveInfo("F:\\");
     EXPECT_EQ(services.FileSystemName, "FAT");
     EXPECT_EQ(services.FreeBytes, clusterBytes);
-    EXPECT_EQ(services.FreeKB, clusterBytes / 1024);
+    EXPECT_EQ(services.FreeKB, static_cast<double>(clusterBytes) / 1024);
 
     volumes.SetFreeSpaceExAvailable(false);
     volumes.SetClusterSize('C', 8, 512);
-    std::string c = "C";
-    services.GetDriveInfo(c);
-    EXPECT_EQ(services.FreeBytes, 1220703.0 * 4096);
+    services.GetDriveInfo("C");
+    EXPECT_EQ(services.FreeBytes, 1220703ull * 4096);
     EXPECT_EQ(services.FileSystemName, "NTFS") << "read after the cluster count";
 }
 
 TEST_F(ServicesDrives, AFailedQueryKeepsFreeBytesButNotFreeKB) {
-    std::string c = "C:";
-    services.GetDriveInfo(c);
-    ASSERT_EQ(services.FreeBytes, 5'000'001'200.0);
+    services.GetDriveInfo("C:");
+    ASSERT_EQ(services.FreeBytes, 5'000'001'200u);
 
     volumes.SetConnected('N', false);
-    std::string n = "N:\\Share\\file.doc";
-    services.GetDriveInfo(n);
-    EXPECT_EQ(services.DriveType, "Drive Unavailable");
-    EXPECT_EQ(services.FreeBytes, 5'000'001'200.0);
+    services.GetDriveInfo("N:\\Share\\file.doc");
+    EXPECT_EQ(services.DriveType, DriveKind::Unavailable);
+    EXPECT_EQ(services.FreeBytes, 5'000'001'200u);
     EXPECT_EQ(services.FreeKB, 0.0);
     EXPECT_EQ(services.FileSystemName, "");
 }

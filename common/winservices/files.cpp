@@ -38,8 +38,8 @@ bool Services::FolderExists(const std::string& path) {
     return Found(os_.files, folder + "*.*", platform::FindFilter::FilesAndFolders);
 }
 
-bool Services::CreatePath(std::string& path) {
-    if (path.empty() || path.back() != '\\') path += "\\";
+bool Services::CreatePath(const std::string& folder) {
+    const std::string path = folder.empty() || folder.back() != '\\' ? folder + "\\" : folder;
     if (FolderExists(path)) return true;
     if (!SystemFilesFound) CheckImagehlpFiles();
 

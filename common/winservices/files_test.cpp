@@ -84,7 +84,6 @@ TEST_F(ServicesFiles, CreatePathMakesTheMissingFoldersWithOrWithoutImagehlp) {
         const std::string top = imagehlp ? "C:\\A\\B1" : "C:\\A\\B2";
         std::string path = top + "\\C";
         EXPECT_TRUE(services.CreatePath(path));
-        EXPECT_EQ(path, top + "\\C\\") << "the caller's path gets its backslash";
         EXPECT_TRUE(os.files.IsFolder(top));
         EXPECT_TRUE(os.files.IsFolder(top + "\\C"));
     }
@@ -95,7 +94,6 @@ TEST_F(ServicesFiles, CreatePathOfAnExistingFolderChecksNothing) {
     os.files.DeleteFile("C:\\Windows\\system32\\dbghelp.dll");
     std::string path = "C:\\Data\\";
     EXPECT_TRUE(services.CreatePath(path));
-    EXPECT_EQ(path, "C:\\Data\\");
     EXPECT_FALSE(services.SystemFilesFound);
 }
 

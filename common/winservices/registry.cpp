@@ -100,7 +100,8 @@ bool Services::ValueExists(int rootCode, const std::string& keyPath, const std::
     const long opened = OpenExisting(os_.registry, rootCode, keyPath, key);
     if (opened == kErrorFileNotFound) return false;
     if (valueName.empty()) return true;
-    if (opened != kErrorSuccess) return true;  // a query on a key not opened fails, not with 2
+    // A query on a key not opened would fail, but not as "not found".
+    if (opened != kErrorSuccess) return true;
     std::uint32_t type = 0;
     std::uint32_t size = 0;
     return os_.registry.QueryValue(key.get(), valueName, &type, nullptr, &size) !=

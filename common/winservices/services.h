@@ -19,6 +19,17 @@ namespace winservices {
 
 enum class Program { Backup, Shutdown };
 
+// The kind of a drive, by what GetDriveTypeA answers for its root.
+enum class DriveKind {
+    NotKnown,     // no query has told yet
+    Unavailable,  // no root folder: a letter not in use, or a share without a letter
+    Removable,
+    Local,
+    Network,
+    CdRom,
+    RamDisk,
+};
+
 class Services {
 public:
     Services(const platform::Platform& os, platform::UiHooks& ui, Program program);
@@ -55,18 +66,19 @@ public:
     std::string ExpandFolderPlaceholder(const std::string& text);
 
     // --- Drive and free-space queries ---
-    std::string DriveType;  // "Local Drive", "Network Drive" ...; empty before the first call
-    double FreeBytes = 0;   // kept from the last query that succeeded
-    double FreeKB = 0;      // 0 when the last call's queries failed
+    // A drive whose type is not determined leaves the kind of the call before.
+    DriveKind DriveType = DriveKind::NotKnown;
+    std::uint64_t FreeBytes = 0;  // kept from the last query that succeeded
+    double FreeKB = 0;            // 0 when the last call's queries failed
     std::string FileSystemName;
-    void GetDriveInfo(std::string& path);
+    void GetDriveInfo(const std::string& path);
     void ReadFileSystemName(const std::string& path);
 
     // --- File and folder helpers ---
     // The shutdown program's variant counts a file only when it can be opened.
     bool FileExists(const std::string& path);
     bool FolderExists(const std::string& path);
-    bool CreatePath(std::string& path);
+    bool CreatePath(const std::string& path);
     void CheckImagehlpFiles();  // may end the program
     std::string ShortPath(const std::string& path);
     bool SystemFilesFound = false;

@@ -23,7 +23,7 @@ void Services::EnablePrivilege(const std::string& privilege, bool disableAll) {
     if (WinPlatform == 1) return;  // Windows 95, 98 and Me have no privileges
     platform::System& sys = os_.system;
     // Failures are not looked at: the session end that follows fails on its own.
-    sys.SetLastError(0);
+    sys.SetLastError(platform::kErrorSuccess);
     platform::Handle token = 0;
     sys.OpenProcessToken(sys.GetCurrentProcess(),
                          platform::kTokenAdjustPrivileges | platform::kTokenQuery, &token);

@@ -13,7 +13,6 @@ namespace {
 
 using namespace platform;
 
-constexpr long kErrorDirectory = 267;  // ERROR_DIRECTORY: not a folder
 constexpr std::uint32_t kAttrMask = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory;
 
 // 2001-02-03 04:05:06 UTC, an even number of seconds so FAT would keep it too.
@@ -134,7 +133,7 @@ TEST_F(FilesContract, MoveReplacesTheTarget) {
     ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("sub")));
     EXPECT_EQ(kErrorAccessDenied, fs.MoveFile(Path("list.txt"), Path("sub")));
     EXPECT_EQ(kErrorSharingViolation, fs.CopyFile(Path("list.txt"), Path("LIST.TXT"), false));
-    EXPECT_EQ(kErrorDirectory, fs.RemoveDirectory(Path("list.txt")));
+    EXPECT_EQ(platform::kErrorDirectory, fs.RemoveDirectory(Path("list.txt")));
 }
 
 TEST_F(FilesContract, SearchesSeeDotsHiddenAndSystemEntries) {

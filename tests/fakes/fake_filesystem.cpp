@@ -18,10 +18,6 @@ using platform::kAttrSystem;
 
 namespace {
 
-constexpr long kErrorNotSameDevice = 17;
-constexpr long kErrorInvalidName = 123;
-constexpr long kErrorDirectory = 267;
-constexpr long kErrorFilenameExcedRange = 206;
 constexpr std::size_t kLongestPath = 32767;  // the \\?\ form's limit
 constexpr std::uint32_t kKeptAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 
@@ -231,7 +227,7 @@ long FakeFileSystem::LocateDrive(const std::string& path, Drive** drive) const {
 // Walks every part but the last, which may be missing.
 long FakeFileSystem::Locate(const std::string& path, Located* where) const {
     *where = Located{};
-    if (path.size() > kLongestPath) return kErrorFilenameExcedRange;
+    if (path.size() > kLongestPath) return platform::kErrorFilenameExcedRange;
     if (long status = LocateDrive(path, &where->drive)) return status;
     std::vector<std::string> parts;
     for (const auto& raw : SplitPath(path.substr(2))) {
@@ -241,7 +237,7 @@ long FakeFileSystem::Locate(const std::string& path, Located* where) const {
             if (!parts.empty()) parts.pop_back();
             continue;
         }
-        if (part.find_first_of("<>:\"|?*") != std::string::npos) return kErrorInvalidName;
+        if (part.find_first_of("<>:\"|?*") != std::string::npos) return platform::kErrorInvalidName;
         parts.push_back(part);
     }
     Node* node = &where->drive->root;
@@ -547,7 +543,7 @@ long FakeFileSystem::MoveFile(const std::string& from, const std::string& to) {
     if (src.node->locked) return platform::kErrorSharingViolation;
     if (long status = Locate(to, &dst)) return status;
     if (!dst.parent) return platform::kErrorAccessDenied;
-    if (src.drive != dst.drive) return kErrorNotSameDevice;
+    if (src.drive != dst.drive) return platform::kErrorNotSameDevice;
     if (src.node->Contains(dst.parent)) return platform::kErrorAccessDenied;
     Node* old = dst.node == src.node ? nullptr : dst.node;
     if (old) {
@@ -670,7 +666,7 @@ long FakeFileSystem::RemoveDirectory(const std::string& path) {
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
     if (!at.parent) return platform::kErrorAccessDenied;
-    if (!at.node->folder) return kErrorDirectory;
+    if (!at.node->folder) return platform::kErrorDirectory;
     if (!at.node->children.empty()) return platform::kErrorDirNotEmpty;
     if (at.node->attributes & kAttrReadOnly) return platform::kErrorAccessDenied;
     at.parent->children.erase(Lower(at.node->name));

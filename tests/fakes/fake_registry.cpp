@@ -11,8 +11,6 @@ using platform::RegKey;
 
 namespace {
 
-constexpr long kErrorKeyDeleted = 1018;
-constexpr long kErrorBadPathname = 161;
 constexpr std::uint32_t kRegMultiSz = 7;
 
 // Access bits that need the right to change the key.
@@ -109,7 +107,7 @@ long FakeRegistry::Resolve(RegKey key, RegKey* root, std::vector<std::string>* p
     *root = it->second.root;
     *path = it->second.path;
     *writable = it->second.writable;
-    if (!Find(*root, *path)) return kErrorKeyDeleted;
+    if (!Find(*root, *path)) return platform::kErrorKeyDeleted;
     return platform::kErrorSuccess;
 }
 
@@ -179,7 +177,7 @@ long FakeRegistry::CreateKey(RegKey parent, const std::string& subKey, RegKey* k
     std::vector<std::string> path;
     bool writable;
     if (long status = Resolve(parent, &root, &path, &writable)) return status;
-    if (!subKey.empty() && subKey[0] == '\\') return kErrorBadPathname;
+    if (!subKey.empty() && subKey[0] == '\\') return platform::kErrorBadPathname;
     Node* node = Find(root, path);
     for (const auto& part : SplitPath(subKey)) {
         path.push_back(Lower(part));
@@ -207,7 +205,7 @@ long FakeRegistry::OpenKey(RegKey parent, const std::string& subKey, std::uint32
     std::vector<std::string> path;
     bool writable;
     if (long status = Resolve(parent, &root, &path, &writable)) return status;
-    if (!subKey.empty() && subKey[0] == '\\') return kErrorBadPathname;
+    if (!subKey.empty() && subKey[0] == '\\') return platform::kErrorBadPathname;
     for (const auto& part : LowerParts(subKey)) path.push_back(part);
     if (!Find(root, path)) return platform::kErrorFileNotFound;
     const bool wantsWrite = (access & kWriteAccess) != 0;

@@ -9,9 +9,6 @@ using platform::Handle;
 
 namespace {
 
-constexpr std::uint32_t kErrorNotAllAssigned = 1300;
-constexpr std::uint32_t kErrorNoSuchPrivilege = 1313;
-constexpr std::uint32_t kErrorPrivilegeNotHeld = 1314;
 
 std::string Fit(const std::string& text, std::uint32_t bufferSize) {
     if (bufferSize == 0) return {};
@@ -330,7 +327,7 @@ bool FakeSystem::LookupPrivilegeValue(const std::string& systemName, const std::
     log_.push_back("LookupPrivilegeValue(" + systemName + "," + name + ")");
     auto it = Privileges().find(Lower(name));
     if (it == Privileges().end()) {
-        lastError_ = kErrorNoSuchPrivilege;
+        lastError_ = platform::kErrorNoSuchPrivilege;
         return false;
     }
     *luid = it->second;
@@ -355,14 +352,14 @@ bool FakeSystem::AdjustTokenPrivileges(Handle token, bool disableAll,
     if (disableAll) {
         enabledPrivileges_.clear();
     } else if (!privilegeHeld_) {
-        lastError_ = kErrorNotAllAssigned;  // succeeds, but nothing was enabled
+        lastError_ = platform::kErrorNotAllAssigned;  // succeeds, but nothing was enabled
         return true;
     } else if (entry.attributes & platform::kSePrivilegeEnabled) {
         enabledPrivileges_.insert(entry.luid);
     } else {
         enabledPrivileges_.erase(entry.luid);
     }
-    lastError_ = 0;
+    lastError_ = platform::kErrorSuccess;
     return true;
 }
 
@@ -370,7 +367,7 @@ bool FakeSystem::ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) {
     log_.push_back("ExitWindowsEx(" + std::to_string(flags) + "," + std::to_string(reserved) + ")");
     const bool needsPrivilege = version_.platformId == 2 && flags != platform::kEwxLogoff;
     if (needsPrivilege && !enabledPrivileges_.count(19)) {
-        lastError_ = kErrorPrivilegeNotHeld;
+        lastError_ = platform::kErrorPrivilegeNotHeld;
         return false;
     }
     sessionEnd_ = true;

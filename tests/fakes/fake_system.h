@@ -49,7 +49,7 @@ public:
     // ERROR_NOT_ALL_ASSIGNED and ExitWindowsEx on the NT family then fails.
     void SetPrivilegeHeld(bool held) { privilegeHeld_ = held; }
     void SetOtherInstanceRunning(bool running) { otherInstance_ = running; }
-    // The next start through the shell fails with `error` (1223: the user declined the
+    // The next start through the shell fails with `error` (kErrorCancelled: the user declined the
     // elevation) whatever the program.
     void FailNextShellStart(long error) { shellError_ = error; }
 
