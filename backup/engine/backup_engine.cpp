@@ -43,11 +43,17 @@ bool FolderNotThere(long status) {
 // The failure list's words for the files a lack of space left behind.
 constexpr char kNoRoomReason[] = "Not enough space on the backup drive";
 constexpr char kStoppedReason[] = "Not backed up: the backup stopped for lack of space";
+// The log's reason for each file of a network drive found unplugged.
+constexpr char kNetworkReason[] = "Network Drive unavailable";
 
 }  // namespace
 
 BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed)
     : app_(app), view_(view), exclusions_(exclusions), failed_(failed) {}
+
+BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : engine_(engine) {
+    if (engine_.runDepth_++ == 0) engine_.Stats.Begin(trigger, engine_.app_.os.clock.Now());
+}
 
 BackupEngine::RunScope::~RunScope() {
     if (--engine_.runDepth_ == 0 && engine_.stopRequested_ && engine_.AfterStoppedRun)
@@ -61,6 +67,20 @@ void BackupEngine::RemovePlaceholder() {
 void BackupEngine::AddGroup(std::initializer_list<std::string> rows) {
     failed_ = true;
     for (const auto& row : rows) view_.AddFailure(row);
+    // A group is a heading, the path, and for some the reason. The network group names
+    // the drive: its files are counted one by one where they are passed over.
+    const std::vector<std::string> group(rows);
+    if (group.size() < 2 || group[0] == kNetworkHeading) return;
+    // "Unable to backup :" says why in its third row; elsewhere the heading says it.
+    std::string reason = group[0] == kUnableHeading && group.size() > 3 ? group[2] : group[0];
+    if (reason == group[0]) {
+        while (!reason.empty() && (reason.back() == ':' || reason.back() == ' ')) reason.pop_back();
+    }
+    CountNotBackedUp(group[1], reason);
+}
+
+void BackupEngine::CountNotBackedUp(const std::string& path, const std::string& reason) {
+    Stats.notBackedUp.push_back({path, reason});
 }
 
 std::string BackupEngine::DateTimeText(platform::FileTime time) {
@@ -148,12 +168,16 @@ void BackupEngine::RecordError(const std::string& sFile, long status) {
 
 void BackupEngine::TellLeftBehind(const std::string& sFile) {
     if (exclusions_.IsExcluded(sFile)) return;
+    ++Stats.checked;
     const std::string mirror = MirrorPath(app_.programFolder, sFile);
     if (mirror.empty()) {
         AddGroup({kUnableHeading, sFile, NoMirrorReason(sFile), ""});
         return;
     }
-    if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) return;
+    if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) {
+        CountNotBackedUp(sFile, kNetworkReason);
+        return;
+    }
     FileInfo source, backup;
     if (!IsFile(app_.os.files.GetFileInfo(sFile, &source), source)) {
         AddGroup({kNotFoundHeading, sFile, ""});
@@ -171,6 +195,7 @@ void BackupEngine::RecordUnwritableName(const std::string& path) {
 
 void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     if (exclusions_.IsExcluded(sFile)) return;
+    ++Stats.checked;
 
     const std::string mirror = MirrorPath(app_.programFolder, sFile);
     if (mirror.empty()) {
@@ -189,13 +214,17 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     else
         folderProblem = EnsureMirrorFolder(mirrorFolder);
 
-    if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) return;
+    if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) {
+        CountNotBackedUp(sFile, kNetworkReason);
+        return;
+    }
 
     FileInfo source;
     if (!IsFile(app_.os.files.GetFileInfo(sFile, &source), source)) {
         if (NetworkDriveUnavailable(sFile)) {
             UnavailableDrive = sFile.substr(0, 2);
             AddGroup({kNetworkHeading, UnavailableDrive + "\\", ""});
+            CountNotBackedUp(sFile, kNetworkReason);
         } else {
             AddGroup({kNotFoundHeading, sFile, ""});
         }
@@ -248,7 +277,12 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
                                source.attributes);
     }
     app_.toolkit.DoEvents();
-    if (status != kErrorSuccess) RecordError(sFile, status);
+    if (status != kErrorSuccess) {
+        RecordError(sFile, status);
+        return;
+    }
+    ++Stats.copied;
+    Stats.bytesCopied += source.size;
 }
 
 void BackupEngine::BackUpSingle(const std::string& sFile) {

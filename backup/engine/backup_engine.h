@@ -11,6 +11,7 @@
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "backup/core/app_context.h"
+#include "backup/core/run_stats.h"
 #include "platform/files.h"
 
 namespace tolvane {
@@ -50,10 +51,11 @@ public:
 
     // --- Stopping a run for good ---
     // Marks a run (Update now, a scheduled run, the files of a folder add) from its first
-    // file to its end. Runs may nest (a folder add ends with Update now).
+    // file to its end. Runs may nest (a folder add ends with Update now): the outermost
+    // one starts the run's counts and names what started it.
     class RunScope {
     public:
-        explicit RunScope(BackupEngine& engine) : engine_(engine) { ++engine_.runDepth_; }
+        explicit RunScope(BackupEngine& engine, RunTrigger trigger = RunTrigger::UpdateNow);
         ~RunScope();
         RunScope(const RunScope&) = delete;
         RunScope& operator=(const RunScope&) = delete;
@@ -75,6 +77,9 @@ public:
     bool SpaceRanOut = false;      // a file of this run did not fit: it is not complete
     std::string UnavailableDrive;  // "N:" once a network drive was found unplugged
 
+    // What the run under way (or the last one) did, for the run log.
+    RunStats Stats;
+
 private:
     bool FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
                       const std::string& backup);
@@ -86,6 +91,7 @@ private:
     std::string MirrorFolderProblem(const std::string& folder);
     bool NetworkDriveUnavailable(const std::string& sFile);
     void AddGroup(std::initializer_list<std::string> rows);
+    void CountNotBackedUp(const std::string& path, const std::string& reason);
     void RecordError(const std::string& sFile, long status);
     // A file a run reaches after it stopped for lack of space: listed unless excluded or
     // up to date.

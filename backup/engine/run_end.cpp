@@ -11,7 +11,7 @@ void BeginRun(AppContext& app, bool& failed) {
     app.settings.Write(setting::kError, "1");
 }
 
-bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, bool failed,
+bool EndRun(AppContext& app, BackupEngine& engine, const RunSteps& steps, bool failed,
             bool failuresMarked) {
     app.toolkit.SetHourglass(false);
     // A run stopped for lack of space is not complete either.
@@ -19,12 +19,23 @@ bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, 
     const bool allBackedUp = complete && !failed;
     app.settings.Write(setting::kError, complete && !(failed && failuresMarked) ? "" : "1");
     RecordRun(app.settings, app.os.locale, app.os.clock.Now(), allBackedUp);
+    LogRun(app, engine, RunEnding::Ended);
     return allBackedUp;
 }
 
-void EndStoppedRun(AppContext& app) {
+void EndStoppedRun(AppContext& app, BackupEngine& engine) {
     app.toolkit.SetHourglass(false);
     RecordRun(app.settings, app.os.locale, app.os.clock.Now(), false);
+    LogRun(app, engine, RunEnding::Stopped);
+}
+
+void LogRun(AppContext& app, BackupEngine& engine, RunEnding ending) {
+    if (!engine.Stats.open) return;
+    engine.Stats.open = false;
+    // The answer is not looked at: a log that cannot be written (locked, read-only, a
+    // full disk, a folder by its name) costs the run nothing, and the next run tries.
+    AppendRunLog(app.os.files, app.programFolder,
+                 RunLogLines(engine.Stats, app.os.clock.Now(), ending));
 }
 
 void ReportBrokenRun(AppContext& app, const RunSteps& steps) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backup/core/app_context.h"
+#include "backup/core/run_log.h"
 #include "backup/engine/backup_engine.h"
 
 namespace tolvane {
@@ -28,11 +29,18 @@ void BeginRun(AppContext& app, bool& failed);
 // mark, written once, says the same, except that failed files mark it only when
 // `failuresMarked` (a run that shuts the computer down leaves them to the run record).
 // The answer is whether every file was backed up.
-bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, bool failed,
+// The run's lines go to the run log.
+bool EndRun(AppContext& app, BackupEngine& engine, const RunSteps& steps, bool failed,
             bool failuresMarked = true);
 
-// A run that Exit stopped: it ends without a word, and is not recorded as complete.
-void EndStoppedRun(AppContext& app);
+// A run that Exit stopped: it ends without a word, and is not recorded as complete. The
+// run log marks it as stopped before its end.
+void EndStoppedRun(AppContext& app, BackupEngine& engine);
+
+// Writes the run's lines to the run log unless its end was logged already (a folder
+// add's run usually ends with its Update now). Nothing is shown when the log cannot be
+// written.
+void LogRun(AppContext& app, BackupEngine& engine, RunEnding ending);
 
 // "The backup stopped before it was complete: ...": a step broke off unexpectedly.
 void ReportBrokenRun(AppContext& app, const RunSteps& steps);

@@ -39,7 +39,7 @@ void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
         engine.RescanFolders();
         if (engine.StopRequested()) {
             // Exit during the run: the exit goes on once the run has unwound.
-            EndStoppedRun(app);
+            EndStoppedRun(app, engine);
             return;
         }
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "backup/listmgmt/add_folder.h"
 
 #include "backup/list/backup_list.h"
+#include "backup/engine/run_end.h"
 #include "backup/engine/update_now.h"
 #include "backup/listmgmt/add_file.h"
 #include "backup/list/folder_slots.h"
@@ -73,7 +74,7 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     platform::FileSystem& files = c_.app.os.files;
     ui::Toolkit& toolkit = c_.app.toolkit;
     // The folder's files and the Update now after them are one run: Exit stops it.
-    BackupEngine::RunScope run(c_.engine);
+    BackupEngine::RunScope run(c_.engine, RunTrigger::FolderAdd);
     const std::string listFile = c_.app.File(kBackupListName);
     if (c_.app.services.FileExists(listFile)) files.SetAttributes(listFile, platform::kAttrArchive);
     // Opened for appending, as the re-scan expects to find it even when nothing is added.
@@ -114,6 +115,8 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
     // stored: their files are picked up first.
     if (!c_.listFile.HasEntries()) c_.engine.RescanFolders();
     if (c_.updateNow) c_.updateNow();
+    // Its Update now logged the run, unless Exit stopped it first or it had nothing to do.
+    LogRun(c_.app, c_.engine, c_.engine.StopRequested() ? RunEnding::Stopped : RunEnding::Ended);
     // As after a single file: a list that was empty now has rows to restore.
     if (c_.rows.RowCount() > 0 && !ShowsPlaceholder(c_.rows)) c_.modes.EnableRestore();
     StartScheduleAfterAdd(c_);

@@ -137,14 +137,14 @@ void RunControl::Tick() {
     RunFlag copyFlag(copying_);
     RunSteps steps;
     {
-        BackupEngine::RunScope run(engine_);
+        BackupEngine::RunScope run(engine_, RunTrigger::Scheduled);
         ShowNotice(form5_);
         window_.EnableRunCommands(false);
         steps = BackUpEverything();
         if (engine_.StopRequested()) {
             // Exit during the run: the slot stays open, so the next start backs up again.
             // The exit goes on as the run unwinds.
-            EndStoppedRun(app_);
+            EndStoppedRun(app_, engine_);
             HideNotice(form5_);
             return;
         }

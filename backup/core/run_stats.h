@@ -1,0 +1,38 @@
+#pragma once
+// What one run did, counted as it goes: the engine fills it file by file, and the end
+// of the run hands it to the run log.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace tolvane {
+
+// What started a run.
+enum class RunTrigger { UpdateNow, Scheduled, FolderAdd };
+
+struct NotBackedUp {
+    std::string path;
+    std::string reason;  // the failure window's words
+};
+
+struct RunStats {
+    bool open = false;  // a run is counting into it and its end has not been logged
+    RunTrigger trigger = RunTrigger::UpdateNow;
+    platform::DateTime start;
+    long checked = 0;  // files the run looked at (excluded ones are not)
+    long copied = 0;
+    std::uint64_t bytesCopied = 0;
+    std::vector<NotBackedUp> notBackedUp;
+
+    // Starts counting a new run.
+    void Begin(RunTrigger why, const platform::DateTime& now) {
+        *this = RunStats();
+        open = true;
+        trigger = why;
+        start = now;
+    }
+};
+
+}  // namespace tolvane
