@@ -1,0 +1,140 @@
+// The run log as runs write it: what a run puts in it, and that a log which cannot be
+// written changes nothing about the run.
+#include <gtest/gtest.h>
+
+#include "backup/core/run_log.h"
+#include "tests/fixtures/engine_test_world.h"
+
+namespace tolvane {
+namespace {
+
+using platform::kIdYes;
+using testing::EngineWorld;
+using testing::kMonday;
+
+const char kLog[] = "C:\\Tolvane\\Tolvane.log";
+
+// Four bytes copied, one file missing, one held open by another program.
+struct LogWorld {
+    LogWorld() {
+        w.os.files.AddFile("C:\\a.txt", "aaaa", kMonday);
+        w.os.files.AddFile("C:\\locked.txt", "L", kMonday);
+        w.os.files.Lock("C:\\locked.txt");
+    }
+    void Start() { w.Start({"C:\\a.txt", "C:\\gone.txt", "C:\\locked.txt"}); }
+    void UpdateNow() {
+        w.ui.ExpectMessage("Backup complete");
+        w.form().Command1[2].PerformClick();
+    }
+    EngineWorld w;
+};
+
+TEST(RunLogRunTest, ARunWithAMissingAndALockedFileLogsThemInTheFailureWindowsWords) {
+    LogWorld t;
+    EngineWorld& w = t.w;
+    t.Start();
+    // The run takes two seconds of the clock.
+    bool moved = false;
+    w.ui.OnDoEvents = [&] {
+        if (!moved) w.os.clock.AdvanceSeconds(2);
+        moved = true;
+    };
+    t.UpdateNow();
+    w.ui.OnDoEvents = nullptr;
+
+    EXPECT_EQ(w.Failures(),
+              (std::vector<std::string>{"File Not found :", "C:\\gone.txt", "", "Unable to backup :",
+                                        "C:\\locked.txt", "Permission Denied", ""}));
+    EXPECT_EQ(w.os.files.Content(kLog),
+              "2024-01-15 09:30:00 to 2024-01-15 09:30:02, Update now: 3 files checked, 1 copied, "
+              "4 bytes copied, 2 not backed up\r\n"
+              "  C:\\gone.txt: File Not found\r\n"
+              "  C:\\locked.txt: Permission Denied\r\n");
+
+    // The next run appends its own line, counted afresh: the copy of a.txt is up to date.
+    const std::string first = w.os.files.Content(kLog);
+    w.form2().Hide();
+    w.os.files.Unlock("C:\\locked.txt");
+    t.UpdateNow();
+    EXPECT_EQ(w.os.files.Content(kLog),
+              first +
+                  "2024-01-15 09:30:02 to 2024-01-15 09:30:02, Update now: 3 files checked, "
+                  "1 copied, 1 bytes copied, 1 not backed up\r\n"
+                  "  C:\\gone.txt: File Not found\r\n");
+}
+
+// Whatever keeps the log from being written, the run goes as it would without a log:
+// the same copies, the same messages (none about the log), the same records. The next
+// run writes its line once the way is clear.
+TEST(RunLogRunTest, ALogThatCannotBeWrittenChangesNothingAboutTheRun) {
+    enum Obstacle { Locked, ReadOnly, DiskFull, FolderInItsPlace };
+    const std::pair<const char*, Obstacle> cases[] = {
+        {"locked", Locked},
+        {"read-only", ReadOnly},
+        {"disk full", DiskFull},
+        {"a folder in its place", FolderInItsPlace},
+    };
+    for (const auto& [what, obstacle] : cases) {
+        SCOPED_TRACE(what);
+        LogWorld t;
+        EngineWorld& w = t.w;
+        w.os.files.Unlock("C:\\locked.txt");
+        w.os.files.DeleteFile("C:\\locked.txt");
+        const std::string before = "an earlier run\r\n";
+        switch (obstacle) {
+            case Locked:
+                w.os.files.AddFile(kLog, before);
+                w.os.files.Lock(kLog);
+                break;
+            case ReadOnly:
+                w.os.files.AddFile(kLog, before, {}, platform::kAttrReadOnly);
+                break;
+            case DiskFull:
+                w.os.files.AddFile(kLog, before);
+                w.os.files.FailWrites(kLog, platform::kErrorDiskFull, -1);
+                break;
+            case FolderInItsPlace:
+                w.os.files.CreateDirectory("C:\\Tolvane");
+                w.os.files.CreateDirectory(kLog);
+                break;
+        }
+        w.Start({"C:\\a.txt"});
+        t.UpdateNow();
+
+        EXPECT_EQ(w.ui.Messages().size(), 1u) << "\"Backup complete\" alone";
+        EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\a.txt")), "aaaa");
+        EXPECT_FALSE(w.form2().IsVisible());
+        EXPECT_EQ(w.Setting("Settings", "Error"), "");
+        EXPECT_EQ(w.form().Label2.Caption(), "Last backup was 1/15/2024 9:30:00 AM");
+        EXPECT_TRUE(w.form().Command1[2].Enabled());
+        EXPECT_FALSE(w.ui.Hourglass());
+        if (obstacle == FolderInItsPlace)
+            EXPECT_TRUE(w.os.files.IsFolder(kLog));
+        else
+            EXPECT_EQ(w.os.files.Content(kLog), before);
+
+        switch (obstacle) {
+            case Locked:
+                w.os.files.Unlock(kLog);
+                break;
+            case ReadOnly:
+                w.os.files.SetAttributes(kLog, platform::kAttrArchive);
+                break;
+            case DiskFull:
+                w.os.files.ClearFailures();
+                break;
+            case FolderInItsPlace:
+                w.os.files.RemoveDirectory(kLog);
+                break;
+        }
+        t.UpdateNow();
+        const std::string line =
+            "2024-01-15 09:30:00 to 2024-01-15 09:30:00, Update now: 1 files checked, 0 copied, "
+            "0 bytes copied, 0 not backed up\r\n";
+        EXPECT_EQ(w.os.files.Content(kLog),
+                  (obstacle == FolderInItsPlace ? std::string() : before) + line);
+    }
+}
+
+}  // namespace
+}  // namespace tolvane
