@@ -383,6 +383,11 @@ void BackupEngine::ClearRunFlags() {
 
 void BackupEngine::BackUpAll() {
     view_.ClearFailures();
+    // The pass looks at every row afresh: files a folder add handled just before are
+    // checked again and their failures told again, so they are counted once, here. What
+    // was copied before stays copied.
+    Stats.checked = 0;
+    Stats.notBackedUp.clear();
     app_.toolkit.DoEvents();
     ClearRunFlags();
     exclusions_.Reload();

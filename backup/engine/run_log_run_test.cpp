@@ -136,5 +136,82 @@ TEST(RunLogRunTest, ALogThatCannotBeWrittenChangesNothingAboutTheRun) {
     }
 }
 
+// Each kind of run names itself, and a run that Exit stopped is logged as stopped with
+// what it did until then. A folder add's run is its files and the Update now after them.
+TEST(RunLogRunTest, EveryKindOfRunIsLoggedStoppedOrNot) {
+    enum class Run { UpdateNow, Scheduled, FolderAdd };
+    const struct Case {
+        const char* what;
+        Run run;
+        bool exitAfterFirstCopy;
+        const char* line;
+    } cases[] = {
+        {"scheduled", Run::Scheduled, false,
+         "2024-01-15 09:30:10 to 2024-01-15 09:30:10, scheduled: 2 files checked, 2 copied, "
+         "2 bytes copied, 0 not backed up\r\n"},
+        {"folder add", Run::FolderAdd, false,
+         "2024-01-15 09:30:00 to 2024-01-15 09:30:00, folder add: 4 files checked, 4 copied, "
+         "4 bytes copied, 0 not backed up\r\n"},
+        {"Update now, Exit", Run::UpdateNow, true,
+         "2024-01-15 09:30:00 to 2024-01-15 09:30:00, Update now (stopped before its end): "
+         "1 files checked, 1 copied, 1 bytes copied, 0 not backed up\r\n"},
+        {"scheduled, Exit", Run::Scheduled, true,
+         "2024-01-15 09:30:10 to 2024-01-15 09:30:10, scheduled (stopped before its end): "
+         "1 files checked, 1 copied, 1 bytes copied, 0 not backed up\r\n"},
+        {"folder add, Exit", Run::FolderAdd, true,
+         "2024-01-15 09:30:00 to 2024-01-15 09:30:00, folder add (stopped before its end): "
+         "1 files checked, 1 copied, 1 bytes copied, 0 not backed up\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineWorld w;
+        w.os.files.AddFile("C:\\a.txt", "a", kMonday);
+        w.os.files.AddFile("C:\\b.txt", "b", kMonday);
+        w.os.files.AddFile("C:\\Docs\\d1.txt", "1", kMonday);
+        w.os.files.AddFile("C:\\Docs\\d2.txt", "2", kMonday);
+        // Due daily at 9:00 AM, after a 10-second countdown; the last run was yesterday.
+        w.Put("Settings", "Backup", "1");
+        w.Put("Settings", "Option", "0");
+        w.Put("Settings", "LastDay", "1/14/2024");
+        w.Put("Settings", "Wait", "10");
+        w.Put("Settings", "Time", "9:00");
+        w.Put("Settings", "PM", "AM");
+        w.Put("Settings", "LastDir", "C:\\Docs");
+        w.Start({"C:\\a.txt", "C:\\b.txt"});
+
+        bool exited = false;
+        if (c.exitAfterFirstCopy) {
+            w.ui.OnDoEvents = [&] {
+                if (exited || !w.os.files.Exists(EngineWorld::Mirror(
+                                  c.run == Run::FolderAdd ? "C:\\Docs\\d1.txt" : "C:\\a.txt")))
+                    return;
+                exited = true;
+                w.form().Command1[1].PerformClick();
+            };
+        }
+        switch (c.run) {
+            case Run::UpdateNow:
+                w.form().Command1[2].PerformClick();
+                break;
+            case Run::Scheduled:
+                ASSERT_TRUE(w.ui.FireTimer(w.form().Timer1));
+                break;
+            case Run::FolderAdd:
+                w.form().Command6.PerformClick();
+                w.ui.ExpectMessage("Backup all files in C:\\Docs?", kIdYes);
+                if (!c.exitAfterFirstCopy) {
+                    w.ui.ExpectMessage("Backup complete");
+                    w.ui.ExpectMessage("Do you want this backup to replace next scheluded backup?",
+                                       platform::kIdNo);
+                }
+                w.form().listCommands().picker().Command1[1].PerformClick();
+                break;
+        }
+        w.ui.OnDoEvents = nullptr;
+        EXPECT_EQ(exited, c.exitAfterFirstCopy);
+        EXPECT_EQ(w.os.files.Content(kLog), c.line);
+    }
+}
+
 }  // namespace
 }  // namespace tolvane
