@@ -1,5 +1,6 @@
 // End-to-end: "Update now" of the real Tolvane.exe over real files under Wine, and what
 // the user sees when files cannot be backed up.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -317,6 +318,51 @@ TEST_F(EngineE2E, ExitDuringUpdateNowStopsTheRunAndEndsTheProgramPromptly) {
     std::vector<platform::FindData> temps;
     platform::Find(fs_, mirror + "\\*.tolvane-tmp*", platform::FindFilter::Everything, &temps);
     EXPECT_TRUE(temps.empty()) << temps.size() << " temporary copies left";
+}
+
+}  // namespace
+
+namespace {
+
+// The run log after a run with a missing file and one another program holds open: the
+// run's line, then each file not backed up with the failure window's words.
+TEST_F(EngineE2E, TheRunLogTellsTheRunAndEachFileNotBackedUp) {
+    const std::string src = folder_ + "\\src";
+    Source(src + "\\good.txt", "good");
+    Source(src + "\\locked.doc", "in use");
+    WriteList({src + "\\good.txt", src + "\\locked.doc", src + "\\missing.txt"});
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::HeldFile locked(src + "\\locked.doc");
+    ASSERT_TRUE(locked.Held());
+    EXPECT_EQ(UpdateNow(program, main), "Backup complete");
+    driver::Window failures = FailureWindow(program);
+    ASSERT_NE(failures, 0u) << "no failure window";
+
+    const auto log = driver::ReadFileBytes(File("Tolvane.log"));
+    ASSERT_TRUE(log.has_value()) << "no Tolvane.log";
+    // Two ISO times ("2026-12-13 10:32:12 to ..."), then what the run did.
+    const std::string stamp = "0000-00-00 00:00:00";
+    const std::string times = stamp + " to " + stamp;
+    ASSERT_GT(log->size(), times.size()) << *log;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const bool digit = times[i] == '0';
+        EXPECT_EQ(digit, std::isdigit(static_cast<unsigned char>((*log)[i])) != 0)
+            << "at " << i << ": " << *log;
+        if (!digit) {
+            EXPECT_EQ(times[i], (*log)[i]) << "at " << i << ": " << *log;
+        }
+    }
+    EXPECT_EQ(log->substr(times.size()),
+              ", Update now: 3 files checked, 1 copied, 4 bytes copied, 2 not backed up\r\n"
+              "  " + src + "\\locked.doc: Permission Denied\r\n"
+              "  " + src + "\\missing.txt: File Not found\r\n");
+
+    driver::Command(failures, ui::ControlId("Command1"));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait));
+    ExitThroughButton(program, main);
 }
 
 }  // namespace
