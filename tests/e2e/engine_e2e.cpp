@@ -331,6 +331,9 @@ TEST_F(EngineE2E, TheRunLogTellsTheRunAndEachFileNotBackedUp) {
     Source(src + "\\good.txt", "good");
     Source(src + "\\locked.doc", "in use");
     WriteList({src + "\\good.txt", src + "\\locked.doc", src + "\\missing.txt"});
+    // The program folder outlives a test run: the log of an earlier one goes first.
+    fs_.DeleteFile(File("Tolvane.log"));
+    fs_.DeleteFile(MirrorOf(src + "\\good.txt"));
 
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
