@@ -60,6 +60,7 @@ void BackupEngine::RemovePlaceholder() {
 
 void BackupEngine::AddGroup(std::initializer_list<std::string> rows) {
     failed_ = true;
+    ++Counts.notBackedUp;
     for (const auto& row : rows) view_.AddFailure(row);
 }
 
@@ -248,7 +249,10 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
                                source.attributes);
     }
     app_.toolkit.DoEvents();
-    if (status != kErrorSuccess) RecordError(sFile, status);
+    if (status != kErrorSuccess)
+        RecordError(sFile, status);
+    else
+        ++Counts.copied;
 }
 
 void BackupEngine::BackUpSingle(const std::string& sFile) {
@@ -360,6 +364,8 @@ void BackupEngine::BackUpAll() {
         // but a row past the end is never read).
         if (row >= view_.RowCount()) break;
         const std::string text = view_.Row(row);
+        ++Counts.checked;
+        view_.ShowProgress(row + 1, rows, text);
         Back_Up(text, true);
     }
 }
@@ -446,6 +452,8 @@ void BackupEngine::RescanFolders() {
             return;
         }
         view_.BeginRowUpdate();
+        const int freshCount = static_cast<int>(fresh.size());
+        int freshDone = 0;
         for (const auto& path : fresh) {
             // The list is told of its new rows each time events run, so what they draw is
             // whole.
@@ -456,6 +464,8 @@ void BackupEngine::RescanFolders() {
             }
             // Once the program is ending the rest are only made rows, as the list file
             // has them already: the list saved at exit keeps them.
+            ++Counts.checked;
+            view_.ShowProgress(++freshDone, freshCount, path);
             Back_Up(path, true);
             view_.AddRow(path);
         }

@@ -11,6 +11,7 @@
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "backup/core/app_context.h"
+#include "backup/core/last_run.h"
 #include "platform/files.h"
 
 namespace tolvane {
@@ -47,13 +48,18 @@ public:
     // stored, since the list would hold "?" in its place and name no file; listed under
     // "Unable to backup :" with the reason.
     void RecordUnwritableName(const std::string& path);
+    // The run is over: the view drops its progress.
+    void EndProgress() const { view_.EndProgress(); }
 
     // --- Stopping a run for good ---
     // Marks a run (Update now, a scheduled run, the files of a folder add) from its first
     // file to its end. Runs may nest (a folder add ends with Update now).
     class RunScope {
     public:
-        explicit RunScope(BackupEngine& engine) : engine_(engine) { ++engine_.runDepth_; }
+        // The outermost run starts its counts afresh.
+        explicit RunScope(BackupEngine& engine) : engine_(engine) {
+            if (engine_.runDepth_++ == 0) engine_.Counts = RunCounts{};
+        }
         ~RunScope();
         RunScope(const RunScope&) = delete;
         RunScope& operator=(const RunScope&) = delete;
@@ -74,6 +80,7 @@ public:
     bool NoSpace = false;          // a file of the last run did not fit: no "Backup complete"
     bool SpaceRanOut = false;      // a file of this run did not fit: it is not complete
     std::string UnavailableDrive;  // "N:" once a network drive was found unplugged
+    RunCounts Counts;              // what the run under way did with its files
 
 private:
     bool FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
