@@ -14,12 +14,13 @@ void BeginRun(AppContext& app, bool& failed) {
 bool EndRun(AppContext& app, const BackupEngine& engine, const RunSteps& steps, bool failed,
             bool failuresMarked) {
     app.toolkit.SetHourglass(false);
-    engine.EndProgress();
     // A run stopped for lack of space is not complete either.
     const bool complete = steps.complete && !engine.SpaceRanOut;
     const bool allBackedUp = complete && !failed;
     app.settings.Write(setting::kError, complete && !(failed && failuresMarked) ? "" : "1");
     RecordRun(app.settings, app.os.locale, app.os.clock.Now(), allBackedUp, &engine.Counts);
+    // After the record: the state the view shows next is this run's.
+    engine.EndProgress();
     return allBackedUp;
 }
 

@@ -461,7 +461,6 @@ void Form1::EndProgress() {
 }
 
 void Form1::ShowHealth(bool afterUnattendedRun) {
-    runStamp_ = RunStamp();
     health_ = ReadHealth(app_, ActiveOption.value_or(kManualOnly), !ListIsEmpty(),
                          progress_.Shown());
     // The driver of the end-to-end tests reads the state here; Shell_NotifyIcon's record
@@ -500,9 +499,18 @@ std::string Form1::RunStamp() const {
 
 void Form1::TimerTick() {
     runs_.Tick();
-    // A run record that changed during the tick, and not by an "Update now" (which shows
-    // the state itself), is a scheduled run's: nobody may have been there to see it.
-    ShowHealth(RunStamp() != runStamp_);
+    // A tick that came while another run goes on (its countdown, its messages): that
+    // run tells its own outcome when it ends.
+    if (runs_.RunInProgress()) {
+        ShowHealth(false);
+        return;
+    }
+    // A run record that changed during the tick, and not by an "Update now" (which takes
+    // note of its own), is a scheduled run's: nobody may have been there to see it.
+    const std::string stamp = RunStamp();
+    const bool scheduledRun = stamp != runStamp_;
+    runStamp_ = stamp;
+    ShowHealth(scheduledRun);
 }
 
 bool Form1::SetSystemIcon(bool on) {
@@ -515,6 +523,7 @@ bool Form1::SetSystemIcon(bool on) {
         trayUp_ = true;
         trayIconShown_ = Icon;
         trayTipShown_ = kProductName;
+        runStamp_ = RunStamp();
         ShowHealth(false);
         return true;
     }
@@ -598,6 +607,7 @@ void Form1::Command1Click(int index) {
 
 void Form1::UpdateNow() {
     runs_.UpdateNow();
+    runStamp_ = RunStamp();
     ShowHealth(false);
 }
 

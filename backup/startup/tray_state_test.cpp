@@ -100,6 +100,7 @@ TEST(TrayState, UpdateNowWithFailuresNeedsAttentionButNoBalloon) {
         if (call.message == ui::Toolkit::kNimModify && (call.data.uFlags & tray::kNifIcon))
             ++after;
     EXPECT_EQ(after, iconChanges) << "a tick with the same state sends nothing";
+    EXPECT_TRUE(t.Balloons().empty()) << "the tick after an Update now is no scheduled run";
     EXPECT_EQ(t.w.ui.NotifyCalls().back().data.hIcon, t.w.ui.IconHandle("TRAYATTENTION"));
 }
 
