@@ -86,9 +86,13 @@ bool LastTimeDay(const SettingsStore& settings, platform::Locale& locale, platfo
 }
 
 void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform::DateTime& now,
-               bool allBackedUp) {
+               bool allBackedUp, const RunCounts* counts) {
     WriteRun(settings, {locale.FormatShortDate(winservices::DateOnly(now)),
                         locale.FormatTime(winservices::TimeOnly(now)), allBackedUp});
+    auto count = [&](long value) { return counts ? std::to_string(value) : std::string(); };
+    settings.Write(setting::kRunChecked, count(counts ? counts->checked : 0));
+    settings.Write(setting::kRunCopied, count(counts ? counts->copied : 0));
+    settings.Write(setting::kRunNotBackedUp, count(counts ? counts->notBackedUp : 0));
     // An older store becomes a newer one here, or its LastDay and LastTime would go on
     // standing for the last run. Its LastTime was taken to be of LastDay until now.
     if (OlderStore(settings))
@@ -103,6 +107,30 @@ LastRun ReadLastRun(const SettingsStore& settings, platform::Locale& locale) {
     run.allBackedUp = settings.Read(setting::kRunError) != "1";
     if (run.day.empty() || run.time.empty()) return LastRun{};
     return run;
+}
+
+LastBackup ReadLastBackup(const SettingsStore& settings, platform::Locale& locale) {
+    LastBackup backup;
+    const LastRun run = ReadLastRun(settings, locale);
+    platform::DateTime day, time;
+    if (run.day.empty() || !ReadDay(locale, run.day, &day)) return backup;
+    if (!locale.ParseDateTime(run.time, &time)) return backup;
+    backup.known = true;
+    backup.when = day;
+    backup.when.hour = time.hour;
+    backup.when.minute = time.minute;
+    backup.when.second = time.second;
+    backup.allBackedUp = run.allBackedUp;
+    // The counts belong to the run record only; an older store's run has none.
+    long checked = 0, copied = 0, notBackedUp = 0;
+    if (!OlderStore(settings) &&
+        locale.ParseInteger(settings.Read(setting::kRunChecked), &checked) &&
+        locale.ParseInteger(settings.Read(setting::kRunCopied), &copied) &&
+        locale.ParseInteger(settings.Read(setting::kRunNotBackedUp), &notBackedUp)) {
+        backup.countsKnown = true;
+        backup.counts = {checked, copied, notBackedUp};
+    }
+    return backup;
 }
 
 }  // namespace tolvane

@@ -16,6 +16,22 @@
 
 namespace tolvane {
 
+// What a run did with its files.
+struct RunCounts {
+    long checked = 0;      // files it came to
+    long copied = 0;       // files it copied
+    long notBackedUp = 0;  // files (and folders) it could not back up
+};
+
+// The last run that really ran, as the tray's state reads it.
+struct LastBackup {
+    bool known = false;  // false: no run recorded, or its day and time do not read
+    platform::DateTime when;
+    bool allBackedUp = true;
+    bool countsKnown = false;  // a record from before the counts were kept has none
+    RunCounts counts;
+};
+
 // The report's record of the last run, as it reads it.
 struct LastRun {
     std::string day;   // short date text; empty: no run recorded
@@ -33,10 +49,13 @@ void WriteLastDayAndTime(SettingsStore& settings, platform::Locale& locale,
 bool LastTimeDay(const SettingsStore& settings, platform::Locale& locale, platform::DateTime* day);
 
 // A run that ran, however it ended: it becomes the report's last run.
+// `counts` is what it did; none for a run whose counts are not known (stopped by Exit).
 void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform::DateTime& now,
-               bool allBackedUp);
+               bool allBackedUp, const RunCounts* counts = nullptr);
 // The report's last run: the run record, or for a store from before it, LastDay (or
 // the later day of an "Update now" in Report), LastTime and Error.
 LastRun ReadLastRun(const SettingsStore& settings, platform::Locale& locale);
+// The last run that really ran with its counts and its date and time read back.
+LastBackup ReadLastBackup(const SettingsStore& settings, platform::Locale& locale);
 
 }  // namespace tolvane

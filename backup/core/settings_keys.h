@@ -40,6 +40,10 @@ inline constexpr SettingKey kReport{"Settings", "Report", ""};
 inline constexpr SettingKey kRunDay{"Settings", "RunDay", ""};
 inline constexpr SettingKey kRunTime{"Settings", "RunTime", ""};
 inline constexpr SettingKey kRunError{"Settings", "RunError", ""};
+// What the last run that really ran did: files checked, copied, not backed up.
+inline constexpr SettingKey kRunChecked{"Settings", "RunChecked", ""};
+inline constexpr SettingKey kRunCopied{"Settings", "RunCopied", ""};
+inline constexpr SettingKey kRunNotBackedUp{"Settings", "RunNotBackedUp", ""};
 
 // --- Section "Content": where the program is and what the user asked not to see again ---
 inline constexpr SettingKey kAppPath{"Content", "AppPath", ""};

@@ -399,6 +399,7 @@ void BackupEngine::BackUpAll() {
         // but a row past the end is never read).
         if (row >= view_.RowCount()) break;
         const std::string text = view_.Row(row);
+        view_.ShowProgress(row + 1, rows, text);
         Back_Up(text, true);
     }
 }
@@ -485,6 +486,8 @@ void BackupEngine::RescanFolders() {
             return;
         }
         view_.BeginRowUpdate();
+        const int freshCount = static_cast<int>(fresh.size());
+        int freshDone = 0;
         for (const auto& path : fresh) {
             // The list is told of its new rows each time events run, so what they draw is
             // whole.
@@ -495,6 +498,7 @@ void BackupEngine::RescanFolders() {
             }
             // Once the program is ending the rest are only made rows, as the list file
             // has them already: the list saved at exit keeps them.
+                view_.ShowProgress(++freshDone, freshCount, path);
             Back_Up(path, true);
             view_.AddRow(path);
         }

@@ -11,6 +11,7 @@
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "backup/core/app_context.h"
+#include "backup/core/last_run.h"
 #include "backup/core/run_stats.h"
 #include "platform/files.h"
 
@@ -48,6 +49,8 @@ public:
     // stored, since the list would hold "?" in its place and name no file; listed under
     // "Unable to backup :" with the reason.
     void RecordUnwritableName(const std::string& path);
+    // The run is over: the view drops its progress.
+    void EndProgress() const { view_.EndProgress(); }
 
     // --- Stopping a run for good ---
     // Marks a run (Update now, a scheduled run, the files of a folder add) from its first
@@ -79,6 +82,14 @@ public:
 
     // What the run under way (or the last one) did, for the run log.
     RunStats Stats;
+    // The same, in the counts the record of the last backup keeps for the tray's state.
+    RunCounts Counts() const {
+        RunCounts counts;
+        counts.checked = Stats.checked;
+        counts.copied = Stats.copied;
+        counts.notBackedUp = static_cast<long>(Stats.notBackedUp.size());
+        return counts;
+    }
 
 private:
     bool FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,

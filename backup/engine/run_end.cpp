@@ -18,8 +18,11 @@ bool EndRun(AppContext& app, BackupEngine& engine, const RunSteps& steps, bool f
     const bool complete = steps.complete && !engine.SpaceRanOut;
     const bool allBackedUp = complete && !failed;
     app.settings.Write(setting::kError, complete && !(failed && failuresMarked) ? "" : "1");
-    RecordRun(app.settings, app.os.locale, app.os.clock.Now(), allBackedUp);
+    const RunCounts counts = engine.Counts();
+    RecordRun(app.settings, app.os.locale, app.os.clock.Now(), allBackedUp, &counts);
     LogRun(app, engine, RunEnding::Ended);
+    // After the record: the state the view shows next is this run's.
+    engine.EndProgress();
     return allBackedUp;
 }
 

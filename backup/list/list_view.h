@@ -70,6 +70,14 @@ public:
     // "Prompt me before backing up if the current file is older than the backup file"
     virtual bool AskBeforeReplacingNewer() const = 0;
     virtual void EnableUpdateNow(bool enabled) = 0;
+    // A run reached file `done` of `total` (`path`), in list order: called for every
+    // file, so a view that shows it throttles its drawing. A view without a status line
+    // shows nothing.
+    virtual void ShowProgress(int done, int total, const std::string& path) {
+        (void)done, (void)total, (void)path;
+    }
+    // The run is over: whatever the progress showed goes.
+    virtual void EndProgress() {}
 };
 
 // True when the list shows its placeholder row "No files to list": the list is empty.

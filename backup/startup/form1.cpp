@@ -258,7 +258,7 @@ void Form1::Wire() {
     };
     form2_.ShowMainWindow = [this] { Show(); };
 
-    Timer1.Tick = [this] { runs_.Tick(); };
+    Timer1.Tick = [this] { TimerTick(); };
     // Adding, restoring and deleting: the work is in backup/listmgmt.
     Command2.Click = [this] { listCommands_.SelectFile(); };
     Command6.Click = [this] { listCommands_.SelectFolder(); };
@@ -276,6 +276,7 @@ void Form1::Wire() {
 
     trayIcon_.Subclass.Inputs =
         tray::BackupTrayProc(Exiting, trayIcon_.TaskBar, *this, MnuPopUp, mnuShow, mnuClose);
+    trayIcon_.Subclass.Inputs.balloonClicked = [this] { BalloonClicked(); };
     app_.toolkit.OnSessionEnd = [this] { return SessionEnding(); };
     // An exit asked for during a run goes on once the run has stopped and unwound.
     engine_.AfterStoppedRun = [this] {
@@ -442,6 +443,76 @@ void Form1::ShowFailureWindow() {
 
 // --- Tray icon ---
 
+void Form1::ShowProgress(int done, int total, const std::string& path) {
+    const bool first = !progress_.Shown();
+    if (!progress_.Due(app_.os.clock.TickCount())) return;
+    const std::string separator = app_.os.locale.ThousandSeparator();
+    Label4.SetColors(ui::kWhite, ui::kBlack);
+    Label4.SetCaption(ProgressStatusText(done, total, path, separator));
+    if (first) ShowHealth(false);
+    ShowTrayState(TrayIconName(TrayState::Running), ProgressTipText(done, total, separator));
+}
+
+void Form1::EndProgress() {
+    if (!progress_.Shown()) return;
+    progress_.Reset();
+    Label4.SetCaption("");
+    ShowHealth(false);
+}
+
+void Form1::ShowHealth(bool afterUnattendedRun) {
+    health_ = ReadHealth(app_, ActiveOption.value_or(kManualOnly), !ListIsEmpty(),
+                         progress_.Shown());
+    // The driver of the end-to-end tests reads the state here; Shell_NotifyIcon's record
+    // cannot be read from outside.
+    app_.toolkit.SetWindowProperty(Handle(), kTrayStateProperty,
+                                   static_cast<std::intptr_t>(health_.state) + 1);
+    // While a run copies, its progress is the tip.
+    if (health_.state == TrayState::Running) return;
+    ShowTrayState(TrayIconName(health_.state), health_.Tip());
+    if (balloon_.ShouldShow(health_, afterUnattendedRun) && trayUp_)
+        trayIcon_.TaskBar.ShowBalloon(kProductName, health_.BalloonText(), tray::TrayIcon::kIconId);
+}
+
+void Form1::ShowTrayState(const std::string& icon, const std::string& tip) {
+    if (!trayUp_) return;
+    // Only what changed goes to the shell: a tick that finds the same state costs nothing.
+    if (icon != trayIconShown_) {
+        trayIcon_.TaskBar.ChangeIcon(app_.toolkit.IconHandle(icon), tray::TrayIcon::kIconId);
+        trayIconShown_ = icon;
+    }
+    if (tip != trayTipShown_) {
+        trayIcon_.TaskBar.ChangeTip(tip, tray::TrayIcon::kIconId);
+        trayTipShown_ = tip;
+    }
+}
+
+void Form1::BalloonClicked() {
+    Show();
+    // Files were left behind: the list of them beside the settings.
+    if (health_.cause == AttentionCause::FilesNotBackedUp && FailureCount() > 0) form2_.Show();
+}
+
+std::string Form1::RunStamp() const {
+    return app_.settings.Read(setting::kRunDay) + " " + app_.settings.Read(setting::kRunTime);
+}
+
+void Form1::TimerTick() {
+    runs_.Tick();
+    // A tick that came while another run goes on (its countdown, its messages): that
+    // run tells its own outcome when it ends.
+    if (runs_.RunInProgress()) {
+        ShowHealth(false);
+        return;
+    }
+    // A run record that changed during the tick, and not by an "Update now" (which takes
+    // note of its own), is a scheduled run's: nobody may have been there to see it.
+    const std::string stamp = RunStamp();
+    const bool scheduledRun = stamp != runStamp_;
+    runStamp_ = stamp;
+    ShowHealth(scheduledRun);
+}
+
 bool Form1::SetSystemIcon(bool on) {
     if (!on) {
         if (trayUp_) trayIcon_.Remove(*this);
@@ -450,6 +521,10 @@ bool Form1::SetSystemIcon(bool on) {
     }
     if (trayIcon_.Install(*this, Icon, kProductName)) {
         trayUp_ = true;
+        trayIconShown_ = Icon;
+        trayTipShown_ = kProductName;
+        runStamp_ = RunStamp();
+        ShowHealth(false);
         return true;
     }
     Exiting = true;
@@ -460,8 +535,8 @@ bool Form1::SetSystemIcon(bool on) {
 
 void Form1::TaskbarCreated() {
     if (!trayUp_) return;
-    trayIcon_.TaskBar.AddIcon(app_.toolkit.IconHandle(Icon), tray::TrayIcon::kIconId);
-    trayIcon_.TaskBar.ChangeTip(kProductName, tray::TrayIcon::kIconId);
+    trayIcon_.TaskBar.AddIcon(app_.toolkit.IconHandle(trayIconShown_), tray::TrayIcon::kIconId);
+    trayIcon_.TaskBar.ChangeTip(trayTipShown_, tray::TrayIcon::kIconId);
 }
 
 // --- Settings controls ---
@@ -520,15 +595,21 @@ void Form1::Check7Click() {
 
 void Form1::Command1Click(int index) {
     Label4.SetCaption("");
-    if (index == 0)
+    if (index == 0) {
         SaveSettings(
             app_, schedule_,
             {Option1, Text1, Text2, Text3, Combo1, Check1, Check2, Check3, Check6, Check7, Timer1});
+        ShowHealth(false);
+    }
     if (index == 1) ExitProgram();
     if (index == 2) UpdateNow();
 }
 
-void Form1::UpdateNow() { runs_.UpdateNow(); }
+void Form1::UpdateNow() {
+    runs_.UpdateNow();
+    runStamp_ = RunStamp();
+    ShowHealth(false);
+}
 
 void Form1::MnuUpdateClick() {
     const int answer =

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backup/engine/backup_engine.h"
+#include "backup/engine/run_progress.h"
 #include "backup/list/list_file.h"
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
@@ -15,6 +16,7 @@
 #include "backup/listmgmt/row_status.h"
 #include "backup/report/form8.h"
 #include "backup/schedule/run_control.h"
+#include "backup/schedule/health.h"
 #include "backup/schedule/run_window.h"
 #include "backup/schedule/schedule.h"
 #include "backup/core/app_context.h"
@@ -116,6 +118,11 @@ public:
 
     // Explorer came back: the icon is put into the new notification area.
     void TaskbarCreated();
+    // The backup's state as the tray shows it now (see backup/schedule/health.h).
+    const Health& TrayHealth() const { return health_; }
+    // Works the state out again and shows it in the tray; a balloon when an unattended
+    // run turned it to attention.
+    void ShowHealth(bool afterUnattendedRun);
 
     // True when List1 shows only the placeholder row.
     bool ListIsEmpty() const;
@@ -169,6 +176,8 @@ private:
     int FailureCount() const override;
     void EnableUpdateNow(bool enabled) override { Command1[2].SetEnabled(enabled); }
     void ShowFailureWindow() override;
+    void ShowProgress(int done, int total, const std::string& path) override;
+    void EndProgress() override;
     void Command7Click();
     void ShowReport();
 
@@ -220,7 +229,15 @@ private:
     tray::TrayIcon trayIcon_;
     Form8 form8_;
     bool trayUp_ = false;          // the icon is in the notification area
-    bool ended_ = false;
+    ProgressThrottle progress_;    // what a run shows of where it is
+    Health health_;                // what the tray shows
+    std::string trayIconShown_, trayTipShown_;
+    BalloonGate balloon_;
+    std::string runStamp_;         // the run record as last seen: a change is a new run
+    void ShowTrayState(const std::string& icon, const std::string& tip);
+    std::string RunStamp() const;
+    void TimerTick();
+    void BalloonClicked();    bool ended_ = false;
 };
 
 }  // namespace tolvane

@@ -22,6 +22,9 @@ public:
     // Case-insensitive ordering of the locale (CompareStringA with NORM_IGNORECASE):
     // negative, 0 or positive.
     virtual int CompareNoCase(const std::string& a, const std::string& b) = 0;
+    // The thousands separator of the user's locale (GetLocaleInfoA, LOCALE_STHOUSAND);
+    // a locale that does not say groups with a comma.
+    virtual std::string ThousandSeparator() { return ","; }
 };
 
 }  // namespace platform

@@ -45,6 +45,10 @@ std::intptr_t basSubclass::TrayWindowProc(const ui::WindowMessage& msg) {
     if (msg.message != static_cast<std::uint32_t>(callback))
         return toolkit_.CallWindowProc(keptProc_, msg);
     const auto mouse = static_cast<std::uint32_t>(msg.lParam);
+    if (mouse == kNinBalloonUserClick) {
+        if (Inputs.balloonClicked) Inputs.balloonClicked();
+        return 0;
+    }
     for (const auto& popup : Inputs.popups) {
         if (popup.mouseMessage != mouse) continue;
         if (Inputs.owner && Inputs.menu)

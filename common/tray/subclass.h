@@ -7,6 +7,7 @@
 // procedure. The two programs answer different clicks; TrayProcInputs says which, and
 // BackupTrayProc / ShutdownTrayProc fill it from each program's Form1.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tray/taskbar.h"
@@ -30,6 +31,8 @@ struct TrayProcInputs {
         ui::MenuItem* defaultItem;
     };
     std::vector<Popup> popups;
+    // The user clicked the icon's balloon. Empty: nothing happens.
+    std::function<void()> balloonClicked;
 };
 
 // The backup program: swallows everything while exiting; a left click pops the menu

@@ -35,6 +35,21 @@ void clsTaskBar::ChangeTip(const std::string& sNewTip, std::uint32_t id) {
     toolkit_.ShellNotifyIcon(ui::Toolkit::kNimModify, icon_);
 }
 
+void clsTaskBar::ShowBalloon(const std::string& title, const std::string& text,
+                             std::uint32_t id) {
+    auto put = [](char* field, size_t size, const std::string& value) {
+        std::memset(field, 0, size);
+        std::memcpy(field, value.data(), std::min(value.size(), size - 1));
+    };
+    put(icon_.szInfoTitle, sizeof icon_.szInfoTitle, title);
+    put(icon_.szInfo, sizeof icon_.szInfo, text);
+    icon_.uTimeout = 10000;  // Windows keeps it up longer while nobody is at the machine
+    icon_.dwInfoFlags = kNiifWarning;
+    icon_.uID = id;
+    icon_.uFlags = kNifInfo;
+    toolkit_.ShellNotifyIcon(ui::Toolkit::kNimModify, icon_);
+}
+
 void clsTaskBar::DeleteIcon(std::uint32_t id) {
     icon_.uID = id;
     toolkit_.ShellNotifyIcon(ui::Toolkit::kNimDelete, icon_);

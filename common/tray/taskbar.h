@@ -22,7 +22,11 @@ constexpr std::uint32_t kWmLButtonDblClk = 515;
 constexpr std::uint32_t kWmRButtonUp = 517;
 
 // uFlags of the icon record.
-enum : std::uint32_t { kNifMessage = 1, kNifIcon = 2, kNifTip = 4 };
+enum : std::uint32_t { kNifMessage = 1, kNifIcon = 2, kNifTip = 4, kNifInfo = 16 };
+// dwInfoFlags: the balloon's warning icon.
+constexpr std::uint32_t kNiifWarning = 2;
+// Arrives in the lParam of TrayCallbackMessage when the user clicks the balloon.
+constexpr std::uint32_t kNinBalloonUserClick = 1029;  // WM_USER + 5
 
 class clsTaskBar {
 public:
@@ -42,6 +46,9 @@ public:
     // The tip fills the 64-character field: text, a NUL, blanks; 64 characters or more
     // are cut to 64 and keep no NUL.
     void ChangeTip(const std::string& sNewTip, std::uint32_t id);
+    // A balloon over the icon with a title and one sentence, and the warning icon; the
+    // texts are cut to their fields (63 and 255 characters).
+    void ShowBalloon(const std::string& title, const std::string& text, std::uint32_t id);
     void DeleteIcon(std::uint32_t id);
     void DeleteAllIcons(int nIcons);
     // True when Windows has a task bar.

@@ -81,10 +81,19 @@ public:
         std::uint32_t uCallbackMessage = 0;
         platform::Handle hIcon = 0;
         char szTip[64] = {};
+        // The balloon (NIF_INFO): sent with the second version of the record.
+        char szInfo[256] = {};
+        std::uint32_t uTimeout = 0;
+        char szInfoTitle[64] = {};
+        std::uint32_t dwInfoFlags = 0;
     };
     enum : std::uint32_t { kNimAdd = 0, kNimModify = 1, kNimDelete = 2 };
     virtual bool ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) = 0;
-    virtual bool TaskBarExists() = 0;  // SHAppBarMessage(ABM_GETTASKBARPOS) != 0
+    virtual bool TaskBarExists() = 0;
+    // SetPropA: a number kept with the window under `name`, for whoever looks at the
+    // window from outside.
+    virtual void SetWindowProperty(platform::Handle window, const std::string& name,
+                                   std::intptr_t value) = 0;  // SHAppBarMessage(ABM_GETTASKBARPOS) != 0
     // SetWindowPos with HWND_TOPMOST / HWND_NOTOPMOST, SWP_NOMOVE | SWP_NOSIZE.
     virtual void SetWindowTopMost(platform::Handle window, bool topMost) = 0;
 

@@ -43,6 +43,13 @@ std::string Win32Locale::FormatTime(const DateTime& time) {
     return length > 0 ? std::string(buffer, static_cast<std::size_t>(length - 1)) : std::string();
 }
 
+std::string Win32Locale::ThousandSeparator() {
+    char buffer[8];
+    const int length =
+        ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, buffer, sizeof buffer);
+    return length > 1 ? std::string(buffer, static_cast<std::size_t>(length - 1)) : ",";
+}
+
 bool Win32Locale::ParseDateTime(const std::string& text, DateTime* value) {
     DATE date = 0;
     std::wstring wide = Wide(text);

@@ -115,6 +115,7 @@ public:
     bool ParseDateTime(const std::string& text, DateTime* value) override;
     bool ParseInteger(const std::string& text, long* value) override;
     int CompareNoCase(const std::string& a, const std::string& b) override;
+    std::string ThousandSeparator() override;
 };
 
 // One of each, for a program's main.

@@ -170,6 +170,15 @@ public:
     std::uintptr_t RestoreWindowProc(platform::Handle window, std::uintptr_t proc) override;
     std::intptr_t CallWindowProc(std::uintptr_t proc, const WindowMessage& msg) override;
     bool ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override;
+    void SetWindowProperty(platform::Handle window, const std::string& name,
+                           std::intptr_t value) override {
+        windowProperties_[{window, name}] = value;
+    }
+    // What SetWindowProperty left with the window; 0 when nothing.
+    std::intptr_t WindowProperty(platform::Handle window, const std::string& name) const {
+        auto it = windowProperties_.find({window, name});
+        return it == windowProperties_.end() ? 0 : it->second;
+    }
     bool TaskBarExists() override;
     void SetWindowTopMost(platform::Handle window, bool topMost) override;
     int Run() override;
@@ -213,6 +222,7 @@ private:
     std::vector<ShownOpenDialog> openDialogs_;
     std::map<std::string, platform::Handle> icons_;
     std::vector<NotifyCall> notifyCalls_;
+    std::map<std::pair<platform::Handle, std::string>, std::intptr_t> windowProperties_;
     int taskBarQueries_ = 0;
     std::vector<std::pair<platform::Handle, bool>> topMostCalls_;
     std::vector<std::string> activatedInstances_;

@@ -298,7 +298,20 @@ bool Win32Toolkit::ShellNotifyIcon(std::uint32_t message, const NotifyIconData& 
     icon.uCallbackMessage = data.uCallbackMessage;
     icon.hIcon = reinterpret_cast<HICON>(data.hIcon);
     std::memcpy(icon.szTip, data.szTip, sizeof data.szTip);
+    if (data.uFlags & NIF_INFO) {
+        // A balloon needs the second version of the record (Windows 2000 and later).
+        icon.cbSize = NOTIFYICONDATAA_V2_SIZE;
+        std::memcpy(icon.szInfo, data.szInfo, sizeof data.szInfo);
+        std::memcpy(icon.szInfoTitle, data.szInfoTitle, sizeof data.szInfoTitle);
+        icon.uTimeout = data.uTimeout;
+        icon.dwInfoFlags = data.dwInfoFlags;
+    }
     return Shell_NotifyIconA(message, &icon) != FALSE;
+}
+
+void Win32Toolkit::SetWindowProperty(platform::Handle window, const std::string& name,
+                                     std::intptr_t value) {
+    SetPropA(H(window), name.c_str(), reinterpret_cast<HANDLE>(value));
 }
 
 bool Win32Toolkit::TaskBarExists() {

@@ -71,6 +71,8 @@ public:
 
     // Notification area and placement
     bool ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override;
+    void SetWindowProperty(platform::Handle window, const std::string& name,
+                           std::intptr_t value) override;
     bool TaskBarExists() override;
     void SetWindowTopMost(platform::Handle window, bool topMost) override;
 

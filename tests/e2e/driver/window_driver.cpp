@@ -217,6 +217,9 @@ std::string Text(Window window) {
 }
 
 bool IsVisible(Window window) { return IsWindowVisible(H(window)) != FALSE; }
+std::intptr_t WindowProperty(Window window, const std::string& name) {
+    return reinterpret_cast<std::intptr_t>(GetPropA(H(window), name.c_str()));
+}
 bool IsEnabled(Window window) { return IsWindowEnabled(H(window)) != FALSE; }
 bool Exists(Window window) { return IsWindow(H(window)) != FALSE; }
 

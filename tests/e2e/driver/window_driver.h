@@ -65,6 +65,8 @@ bool ChooseFileInDialog(Window dialog, const std::string& path);
 Window FindControl(Window top, int controlId);
 std::string Text(Window window);
 bool IsVisible(Window window);
+// GetPropA: the number a window keeps under `name`; 0 when it keeps none.
+std::intptr_t WindowProperty(Window window, const std::string& name);
 bool IsEnabled(Window window);
 bool IsChecked(Window checkOrRadio);
 void Click(Window button);             // posts BM_CLICK, returns at once
