@@ -166,14 +166,18 @@ void BackupEngine::RecordError(const std::string& sFile, long status) {
     AddGroup({kUnableHeading, sFile, MapFileError(status).description, ""});
 }
 
-void BackupEngine::TellLeftBehind(const std::string& sFile) {
-    if (exclusions_.IsExcluded(sFile)) return;
+std::string BackupEngine::CountedMirror(const std::string& sFile) {
     ++Stats.checked;
     const std::string mirror = MirrorPath(app_.programFolder, sFile);
-    if (mirror.empty()) {
-        AddGroup({kUnableHeading, sFile, NoMirrorReason(sFile), ""});
-        return;
-    }
+    // The line stays in the list as the user wrote it; it is told, never copied.
+    if (mirror.empty()) AddGroup({kUnableHeading, sFile, NoMirrorReason(sFile), ""});
+    return mirror;
+}
+
+void BackupEngine::TellLeftBehind(const std::string& sFile) {
+    if (exclusions_.IsExcluded(sFile)) return;
+    const std::string mirror = CountedMirror(sFile);
+    if (mirror.empty()) return;
     if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) {
         CountNotBackedUp(sFile, kNetworkReason);
         return;
@@ -195,14 +199,8 @@ void BackupEngine::RecordUnwritableName(const std::string& path) {
 
 void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     if (exclusions_.IsExcluded(sFile)) return;
-    ++Stats.checked;
-
-    const std::string mirror = MirrorPath(app_.programFolder, sFile);
-    if (mirror.empty()) {
-        // The line stays in the list as the user wrote it; it is told, never copied.
-        AddGroup({kUnableHeading, sFile, NoMirrorReason(sFile), ""});
-        return;
-    }
+    const std::string mirror = CountedMirror(sFile);
+    if (mirror.empty()) return;
     const std::string mirrorFolder = MirrorFolder(app_.programFolder, sFile);
 
     // One query of the copy: when it is there its folder is too.

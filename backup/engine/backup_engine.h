@@ -106,6 +106,9 @@ private:
     void RecordError(const std::string& sFile, long status);
     // A file a run reaches after it stopped for lack of space: listed unless excluded or
     // up to date.
+    // Counts the file as checked and answers its copy's path; a line with no place in
+    // the mirror tree is told in the failure list and answered empty.
+    std::string CountedMirror(const std::string& sFile);
     void TellLeftBehind(const std::string& sFile);
     std::string DateTimeText(platform::FileTime time);
     void RemovePlaceholder();
