@@ -2,7 +2,10 @@
 # Measures the backup engine under Wine over a generated tree of 10,000 files in 100
 # folders, side by side with bare loops of the least work: a first copy against one
 # CopyFileA per file, a no-change pass against two attribute queries per file, and the
-# re-scan of 5,000 new files with a list of 30,000. Prints the figures and the ratios.
+# re-scan of 5,000 new files with a list of 30,000; the real program through its window
+# beside the engine alone. Prints the figures and the ratios.
+#   scripts/bench-engine.sh                      the whole benchmark
+#   scripts/bench-engine.sh --progress-cost 6    only what progress costs a first run
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 logdir="$root/build/logs"
@@ -29,10 +32,11 @@ cmake --build "$root/build/windows" --target engine_bench -j2 >"$logdir/bench-en
 export TOLVANE_WINEPREFIX="$root/build/wineprefix-tests"
 . "$root/scripts/wine-env.sh"
 wine_prefix_ready
-work="$root/build/engine-bench"
+# TOLVANE_BENCH_WORK puts the tree elsewhere, a tmpfs say, out of the disk's own noise.
+work="${TOLVANE_BENCH_WORK:-$root/build/engine-bench}"
 rm -rf "$work"
 mkdir -p "$work"
-"$WINE" "$root/build/windows/engine_bench.exe" "Z:${work//\//\\}"
+"$WINE" "$root/build/windows/engine_bench.exe" "Z:${work//\//\\}" "$@"
 rc=$?
 rm -rf "$work"
 "$WINESERVER" -k 2>/dev/null || true

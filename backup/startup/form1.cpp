@@ -444,6 +444,11 @@ void Form1::ShowFailureWindow() {
 // --- Tray icon ---
 
 void Form1::ShowProgress(int done, int total, const std::string& path) {
+#ifdef TOLVANE_WITHOUT_PROGRESS
+    // The benchmark's build, which measures what showing progress costs a run.
+    static_cast<void>(done), static_cast<void>(total), static_cast<void>(path);
+    return;
+#endif
     const bool first = !progress_.Shown();
     if (!progress_.Due(app_.os.clock.TickCount())) return;
     const std::string separator = app_.os.locale.ThousandSeparator();

@@ -1,14 +1,24 @@
-// Engine benchmark: the real backup engine on the real Win32 file calls, over a generated
-// tree of 10,000 listed files (0.5-4 KB, 100 folders), side by side with bare loops of
-// the least work the same job needs. Not a test: it prints figures and ratios.
-//   - first copy: BackUpAll into an empty mirror tree, against one CopyFileA per file;
-//   - no-change pass: BackUpAll again, against two attribute queries per file;
+// Engine benchmark: the real backup engine and the real program, on the real Win32 file
+// calls, over a generated tree of 10,000 listed files (0.5-4 KB, 100 folders), side by
+// side with bare loops of the least work the same job needs. Not a test: it prints
+// figures and ratios.
+//   - first copy: "Update now" of the real program through its window, and BackUpAll
+//     alone, into an empty mirror tree, against one CopyFileA per file on one thread
+//     (and, for reference, the same loop split over four threads);
+//   - nothing to copy: the same again, against two attribute queries per file;
+//   - one 1 GB file: BackUpAll against one CopyFileA;
 //   - re-scan: 5,000 new files in 50 watched folders, with a list of 30,000 entries.
-// Usage: engine_bench [work folder, default: a folder beside the program]
+// With --progress-cost PAIRS it measures only what the progress shown during a run costs:
+// first runs through the window of the program as shipped and of the same program built
+// without progress, in pairs (ABBA), and prints each pair's ratio and their median.
+// Usage: engine_bench [work folder] [--progress-cost PAIRS]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backup/engine/backup_engine.h"
@@ -17,6 +27,7 @@
 #include "platform/win32/win32_os.h"
 #include "tests/e2e/driver/window_driver.h"
 #include "tests/fixtures/sorted_rows.h"
+#include "ui/control.h"
 #include "ui/win32/win32_toolkit.h"
 #include "winservices/services.h"
 
@@ -29,7 +40,7 @@ double Since(Clock::time_point start) {
 }
 
 // The rows as the main window keeps them (sorted without regard to case), without a
-// window: the benchmark measures the engine and the file calls, not the drawing.
+// window: the engine alone is measured on the file calls, not the drawing.
 class BenchView : public tolvane::testing::SortedRows<tolvane::ListView> {
 public:
     void ShowStatus(const std::string&) override {}
@@ -76,14 +87,117 @@ std::vector<std::string> MakeTree(platform::FileSystem& fs, const std::string& b
     return paths;
 }
 
-void Report(const char* what, double engine, double bare, double goal) {
-    std::printf("%-34s engine %7.2f s   bare loop %7.2f s   ratio %5.2f (goal <= %.2f)%s\n", what,
-                engine, bare, engine / bare, goal, engine / bare <= goal ? "" : "   MISSED");
+void Report(const char* what, double measured, double bare, double goal) {
+    std::printf("%-36s %7.2f s   bare loop %7.2f s   ratio %5.2f (goal <= %.2f)%s\n", what,
+                measured, bare, measured / bare, goal, measured / bare <= goal ? "" : "   MISSED");
+}
+
+// The program as shipped, and the same program built without progress, beside this one.
+std::string ShippedProgram() { return driver::ThisProgramFolder() + "\\dist\\Tolvane.exe"; }
+std::string ProgramWithoutProgress() {
+    return driver::ThisProgramFolder() + "\\Tolvane-without-progress.exe";
+}
+
+// "Update now" of a real program through its window, from a program folder of its own
+// with `sources` listed: a first run, then (when asked) one with nothing to copy. The
+// seconds from the click to the run's closing message; -1 when there was none.
+struct WindowRuns {
+    double first = -1, noChange = -1;
+    std::string firstText, noChangeText;
+};
+
+WindowRuns RunThroughTheWindow(const std::string& programExe, const std::string& folder,
+                               const std::vector<std::string>& sources, bool alsoNoChange) {
+    WindowRuns runs;
+    driver::RemoveTree(folder);
+    driver::MakeFolders(folder);
+    const std::string exe = folder + "\\Tolvane.exe";
+    if (!driver::CopyFileTo(programExe, exe)) {
+        std::printf("warning: no %s\n", programExe.c_str());
+        return runs;
+    }
+    std::string list;
+    for (const auto& path : sources) list += path + "\r\n";
+    driver::WriteFileBytes(folder + "\\Backup.list", list);
+    driver::ClearSettings();
+    driver::ClearAutostart();
+    driver::SetSetting("Content", "Show2", "1");
+    driver::SetSetting("Content", "Show", "1");
+    driver::Program program(exe, "", folder);
+    const driver::Window main = program.WaitForWindow("Tolvane", 60000, true);
+    if (!main) {
+        std::printf("warning: the program's window did not come up\n");
+        return runs;
+    }
+    auto updateNow = [&](std::string* text) {
+        const auto start = Clock::now();
+        driver::Command(main, ui::ControlId("Command1", 2));
+        const auto box = driver::WaitForMessageBox(program, 600000);
+        const double seconds = Since(start);
+        if (!box) {
+            *text = "<no message>";
+            return -1.0;
+        }
+        *text = box->text;
+        driver::Answer(*box, 1);
+        return seconds;
+    };
+    runs.first = updateNow(&runs.firstText);
+    if (alsoNoChange) {
+        driver::Sleep(500);
+        runs.noChange = updateNow(&runs.noChangeText);
+    }
+    driver::Command(main, ui::ControlId("Command1", 1));  // Exit
+    program.WaitForExit(30000);
+    return runs;
+}
+
+// First runs of the shipped program (A) and of the one without progress (B), in pairs
+// whose order alternates (A B, B A, ...) so a drift of the machine falls on both alike.
+int ProgressCost(const std::string& work, const std::vector<std::string>& sources, int pairs) {
+    std::vector<double> ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double a = -1, b = -1;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool shippedNow = (turn == 0) == (pair % 2 == 0);
+            const WindowRuns runs =
+                RunThroughTheWindow(shippedNow ? ShippedProgram() : ProgramWithoutProgress(),
+                                    work + (shippedNow ? "\\with" : "\\without"), sources, false);
+            if (runs.firstText != "Backup complete") {
+                std::printf("the run ended with \"%s\", not \"Backup complete\"\n",
+                            runs.firstText.c_str());
+                return 1;
+            }
+            (shippedNow ? a : b) = runs.first;
+        }
+        ratios.push_back(a / b);
+        std::printf("pair %2d: with progress %6.2f s, without %6.2f s, ratio %.3f\n", pair + 1, a,
+                    b, a / b);
+        std::fflush(stdout);
+    }
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    std::printf(
+        "\nfirst run of 10,000 small files through the window, with progress against without:\n"
+        "median ratio %.3f (min %.3f, max %.3f) over %d pairs (goal <= 1.03)%s\n",
+        median, sorted.front(), sorted.back(), pairs, median <= 1.03 ? "" : "   MISSED");
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string work = driver::ThisProgramFolder() + "\\engine-bench";
+    int progressPairs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--progress-cost") == 0 && i + 1 < argc)
+            progressPairs = std::max(1, std::atoi(argv[++i]));
+        else
+            work = argv[i];
+    }
+
     platform::win32::Win32Os os;
     const platform::Platform p = os.platform();
     ui::Win32Toolkit toolkit(os.files, os.locale);
@@ -93,11 +207,12 @@ int main(int argc, char** argv) {
     services.ReadWindowsVersion();
     tolvane::SettingsStore settings(os.registry, "Tolvane engine benchmark");
 
-    const std::string work = argc > 1 ? argv[1] : driver::ThisProgramFolder() + "\\engine-bench";
     const std::string src = work + "\\src", program = work + "\\Tolvane", bare = work + "\\bare";
     std::printf("Generating 10,000 files in 100 folders under %s ...\n", src.c_str());
     std::fflush(stdout);
     const std::vector<std::string> sources = MakeTree(os.files, src, 100, 100, 0);
+    if (progressPairs > 0) return ProgressCost(work, sources, progressPairs);
+
     driver::MakeFolders(program);
     for (int f = 0; f < 100; ++f) driver::MakeFolders(FolderName(bare, f));
 
@@ -116,12 +231,31 @@ int main(int argc, char** argv) {
             os.files.CopyFile(from, FileName(FolderName(bare, f), f * 100 + i), false);
         }
     const double bareCopy = Since(start);
+    // The same loop over four threads, each taking every fourth file.
+    const std::string bare4 = work + "\\bare4";
+    for (int f = 0; f < 100; ++f) driver::MakeFolders(FolderName(bare4, f));
+    start = Clock::now();
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                platform::win32::Win32FileSystem files;
+                for (int n = t; n < 10000; n += 4)
+                    files.CopyFile(FileName(FolderName(src, n / 100), n),
+                                   FileName(FolderName(bare4, n / 100), n), false);
+            });
+        for (auto& thread : threads) thread.join();
+    }
+    const double bareCopy4 = Since(start);
+
+    const WindowRuns window = RunThroughTheWindow(ShippedProgram(), work + "\\window", sources, true);
+
     start = Clock::now();
     engine.BackUpAll();
     const double firstCopy = Since(start);
     if (failed) std::printf("warning: %d failure rows\n", view.FailureCount());
 
-    // --- No-change pass ---
+    // --- Nothing to copy ---
     start = Clock::now();
     for (const auto& path : sources) {
         platform::FileInfo a, b;
@@ -132,6 +266,31 @@ int main(int argc, char** argv) {
     start = Clock::now();
     engine.BackUpAll();
     const double noChange = Since(start);
+
+    // --- One 1 GB file ---
+    const std::string bigFolder = work + "\\big", bigBare = work + "\\bigbare";
+    driver::MakeFolders(bigFolder);
+    driver::MakeFolders(bigBare);
+    const std::string big = bigFolder + "\\one-gigabyte.bin";
+    {
+        const std::string chunk(64 << 20, 'g');
+        os.files.WriteFile(big, chunk, false);
+        for (int i = 1; i < 16; ++i) os.files.WriteFile(big, chunk, true);
+    }
+    start = Clock::now();
+    os.files.CopyFile(big, bigBare + "\\one-gigabyte.bin", false);
+    const double bareBig = Since(start);
+    BenchView bigView;
+    bigView.AddRow(big);
+    bool bigFailed = false;
+    tolvane::BackupEngine bigEngine(app, bigView, exclusions, bigFailed);
+    start = Clock::now();
+    bigEngine.BackUpAll();
+    const double engineBig = Since(start);
+    if (bigFailed) std::printf("warning: the 1 GB file was not backed up\n");
+    driver::RemoveTree(bigFolder);
+    driver::RemoveTree(bigBare);
+    driver::RemoveFile(tolvane::MirrorPath(program, big));
 
     // --- Re-scan: 5,000 new files in 50 watched folders, 30,000 entries in the list ---
     const std::string watched = work + "\\watched";
@@ -158,10 +317,21 @@ int main(int argc, char** argv) {
     const int rows = view.RowCount();
 
     std::printf("\n10,000 files (0.5-4 KB) in 100 folders, under Wine:\n");
-    Report("first copy (fail-safe)", firstCopy, bareCopy, 1.25);
-    Report("no-change pass", noChange, bareQueries, 2.0);
+    std::printf("%-36s %7.2f s   (%.2f of the one-thread loop)\n", "bare copy loop, 4 threads",
+                bareCopy4, bareCopy4 / bareCopy);
+    if (window.first >= 0 && window.noChange >= 0) {
+        Report("first run, the real window", window.first, bareCopy, 0.75);
+        Report("nothing to copy, the real window", window.noChange, bareQueries, 1.5);
+        std::printf("  (the window's messages: \"%s\", \"%s\")\n", window.firstText.c_str(),
+                    window.noChangeText.c_str());
+    } else {
+        std::printf("the real window: NOT MEASURED\n");
+    }
+    Report("first copy, the engine alone", firstCopy, bareCopy, 0.75);
+    Report("nothing to copy, the engine alone", noChange, bareQueries, 1.5);
+    Report("1 GB file (time)", engineBig, bareBig, 1 / 0.9);
     std::printf(
-        "%-34s %7.2f s with its 5,000 first copies; %.2f s when they are up to date "
+        "%-36s %7.2f s with its 5,000 first copies; %.2f s when they are up to date "
         "(goal < 2 s)%s\n",
         "re-scan, 5,000 new in 30,000", rescan, rescanNoCopy,
         rescanNoCopy < 2.0 ? "" : "   MISSED");
