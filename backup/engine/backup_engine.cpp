@@ -174,7 +174,8 @@ void BackupEngine::CollectCopies(bool room) {
             applying_ = false;
         }
         if (!room || inFlight_ < limit) return;
-        pool_->WaitForDone(20);
+        // A long copy does not freeze the window.
+        if (!pool_->WaitForDone(50)) app_.toolkit.DoEvents();
     }
 }
 

@@ -48,10 +48,10 @@ std::vector<std::uint64_t> CopyPool::DropWaiting() {
     return dropped;
 }
 
-void CopyPool::WaitForDone(int milliseconds) {
+bool CopyPool::WaitForDone(int milliseconds) {
     std::unique_lock<std::mutex> hold(mutex_);
-    done_.wait_for(hold, std::chrono::milliseconds(milliseconds),
-                   [this] { return !finished_.empty(); });
+    return done_.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                          [this] { return !finished_.empty(); });
 }
 
 void CopyPool::Work() {

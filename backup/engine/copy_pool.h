@@ -41,8 +41,8 @@ public:
     std::vector<std::pair<std::uint64_t, long>> TakeDone();
     // Takes back the copies not yet started (a stop starts no new copy); their tickets.
     std::vector<std::uint64_t> DropWaiting();
-    // Waits until a copy has finished or `milliseconds` have passed.
-    void WaitForDone(int milliseconds);
+    // Waits until a copy has finished (true) or `milliseconds` have passed (false).
+    bool WaitForDone(int milliseconds);
 
 private:
     void Work();

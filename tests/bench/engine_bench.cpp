@@ -1,14 +1,18 @@
 // Engine benchmark: the real backup engine on the real Win32 file calls, over a generated
 // tree of 10,000 listed files (0.5-4 KB, 100 folders), side by side with bare loops of
 // the least work the same job needs. Not a test: it prints figures and ratios.
-//   - first copy: BackUpAll into an empty mirror tree, against one CopyFileA per file;
-//   - no-change pass: BackUpAll again, against two attribute queries per file;
+//   - first copy: "Update now" of the real program through its window, and BackUpAll
+//     alone, into an empty mirror tree, against one CopyFileA per file on one thread
+//     (and, for reference, the same loop split over four threads);
+//   - no-change pass: the same again, against two attribute queries per file;
+//   - one 1 GB file: BackUpAll against one CopyFileA;
 //   - re-scan: 5,000 new files in 50 watched folders, with a list of 30,000 entries.
 // Usage: engine_bench [work folder, default: a folder beside the program]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backup/engine/backup_engine.h"
@@ -17,6 +21,7 @@
 #include "platform/win32/win32_os.h"
 #include "tests/e2e/driver/window_driver.h"
 #include "tests/fixtures/sorted_rows.h"
+#include "ui/control.h"
 #include "ui/win32/win32_toolkit.h"
 #include "winservices/services.h"
 
@@ -77,8 +82,57 @@ std::vector<std::string> MakeTree(platform::FileSystem& fs, const std::string& b
 }
 
 void Report(const char* what, double engine, double bare, double goal) {
-    std::printf("%-34s engine %7.2f s   bare loop %7.2f s   ratio %5.2f (goal <= %.2f)%s\n", what,
+    std::printf("%-34s %7.2f s   bare loop %7.2f s   ratio %5.2f (goal <= %.2f)%s\n", what,
                 engine, bare, engine / bare, goal, engine / bare <= goal ? "" : "   MISSED");
+}
+
+// "Update now" of the real program through its window, twice (a first run, then one
+// with nothing to copy): the seconds from the click to the run's closing message.
+struct WindowRuns {
+    double first = -1, noChange = -1;
+    std::string firstText, noChangeText;
+};
+
+WindowRuns RunThroughTheWindow(const std::string& folder, const std::vector<std::string>& sources) {
+    WindowRuns runs;
+    driver::MakeFolders(folder);
+    const std::string exe = folder + "\\Tolvane.exe";
+    if (!driver::CopyFileTo(driver::ThisProgramFolder() + "\\dist\\Tolvane.exe", exe)) {
+        std::printf("warning: no dist\\Tolvane.exe beside the benchmark\n");
+        return runs;
+    }
+    std::string list;
+    for (const auto& path : sources) list += path + "\r\n";
+    driver::WriteFileBytes(folder + "\\Backup.list", list);
+    driver::ClearSettings();
+    driver::ClearAutostart();
+    driver::SetSetting("Content", "Show2", "1");
+    driver::SetSetting("Content", "Show", "1");
+    driver::Program program(exe, "", folder);
+    const driver::Window main = program.WaitForWindow("Tolvane", 60000, true);
+    if (!main) {
+        std::printf("warning: the program's window did not come up\n");
+        return runs;
+    }
+    auto updateNow = [&](std::string* text) {
+        const auto start = Clock::now();
+        driver::Command(main, ui::ControlId("Command1", 2));
+        const auto box = driver::WaitForMessageBox(program, 600000);
+        const double seconds = Since(start);
+        if (!box) {
+            *text = "<no message>";
+            return -1.0;
+        }
+        *text = box->text;
+        driver::Answer(*box, 1);
+        return seconds;
+    };
+    runs.first = updateNow(&runs.firstText);
+    driver::Sleep(500);
+    runs.noChange = updateNow(&runs.noChangeText);
+    driver::Command(main, ui::ControlId("Command1", 1));  // Exit
+    program.WaitForExit(30000);
+    return runs;
 }
 
 }  // namespace
@@ -116,6 +170,40 @@ int main(int argc, char** argv) {
             os.files.CopyFile(from, FileName(FolderName(bare, f), f * 100 + i), false);
         }
     const double bareCopy = Since(start);
+    // The same loop over four threads, each taking every fourth file.
+    const std::string bare4 = work + "\\bare4";
+    for (int f = 0; f < 100; ++f) driver::MakeFolders(FolderName(bare4, f));
+    start = Clock::now();
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                platform::win32::Win32FileSystem files;
+                for (int n = t; n < 10000; n += 4)
+                    files.CopyFile(FileName(FolderName(src, n / 100), n),
+                                   FileName(FolderName(bare4, n / 100), n), false);
+            });
+        for (auto& thread : threads) thread.join();
+    }
+    const double bareCopy4 = Since(start);
+
+    const WindowRuns window = RunThroughTheWindow(work + "\\window", sources);
+
+    // The engine copying one file at a time, into a program folder of its own.
+    double firstCopyAlone = 0;
+    {
+        tolvane::AppContext alone{p, toolkit, services, settings, work + "\\Tolvane1"};
+        driver::MakeFolders(alone.programFolder);
+        BenchView aloneView;
+        for (const auto& path : sources) aloneView.AddRow(path);
+        bool aloneFailed = false;
+        tolvane::BackupEngine oneAtATime(alone, aloneView, exclusions, aloneFailed);
+        oneAtATime.SetCopyWorkers(0);
+        start = Clock::now();
+        oneAtATime.BackUpAll();
+        firstCopyAlone = Since(start);
+    }
+
     start = Clock::now();
     engine.BackUpAll();
     const double firstCopy = Since(start);
@@ -157,9 +245,45 @@ int main(int argc, char** argv) {
     const double rescanNoCopy = Since(start);
     const int rows = view.RowCount();
 
-    std::printf("\n10,000 files (0.5-4 KB) in 100 folders, under Wine:\n");
-    Report("first copy (fail-safe)", firstCopy, bareCopy, 1.25);
-    Report("no-change pass", noChange, bareQueries, 2.0);
+    // --- One 1 GB file ---
+    const std::string bigFolder = work + "\\big", bigBare = work + "\\bigbare";
+    driver::MakeFolders(bigFolder);
+    driver::MakeFolders(bigBare);
+    const std::string big = bigFolder + "\\one-gigabyte.bin";
+    {
+        const std::string chunk(64 << 20, 'g');
+        os.files.WriteFile(big, chunk, false);
+        for (int i = 1; i < 16; ++i) os.files.WriteFile(big, chunk, true);
+    }
+    start = Clock::now();
+    os.files.CopyFile(big, bigBare + "\\one-gigabyte.bin", false);
+    const double bareBig = Since(start);
+    BenchView bigView;
+    bigView.AddRow(big);
+    bool bigFailed = false;
+    tolvane::BackupEngine bigEngine(app, bigView, exclusions, bigFailed);
+    start = Clock::now();
+    bigEngine.BackUpAll();
+    const double engineBig = Since(start);
+    if (bigFailed) std::printf("warning: the 1 GB file was not backed up\n");
+
+    std::printf("\n10,000 files (0.5-4 KB) in 100 folders, under Wine (%d copy workers):\n",
+                engine.CopyWorkers());
+    std::printf("%-34s %7.2f s   (%.2f of the one-thread loop)\n", "bare copy loop, 4 threads",
+                bareCopy4, bareCopy4 / bareCopy);
+    if (window.first >= 0) {
+        Report("first run, the real window", window.first, bareCopy, 0.75);
+        Report("nothing to copy, the real window", window.noChange, bareQueries, 1.5);
+        std::printf("  (the window's messages: \"%s\", \"%s\")\n", window.firstText.c_str(),
+                    window.noChangeText.c_str());
+    } else {
+        std::printf("the real window: NOT MEASURED\n");
+    }
+    Report("first copy, the engine alone", firstCopy, bareCopy, 0.75);
+    std::printf("%-34s %7.2f s   (ratio %.2f)\n", "  the same copying one at a time",
+                firstCopyAlone, firstCopyAlone / bareCopy);
+    Report("nothing to copy, the engine alone", noChange, bareQueries, 1.5);
+    Report("1 GB file (time)", engineBig, bareBig, 1 / 0.9);
     std::printf(
         "%-34s %7.2f s with its 5,000 first copies; %.2f s when they are up to date "
         "(goal < 2 s)%s\n",
