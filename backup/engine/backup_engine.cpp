@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <thread>
 
 #include "backup/list/backup_list.h"
 #include "backup/core/file_errors.h"
@@ -109,6 +110,11 @@ namespace {
 // Files this large gain nothing from company: one at a time on the disk.
 constexpr std::uint64_t kLargeFile = 8ull << 20;
 }  // namespace
+
+int BackupEngine::DefaultCopyWorkers() {
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 2, 4);
+}
 
 BackupEngine::CopyBatch::CopyBatch(BackupEngine& engine)
     : engine_(engine), unwinding_(std::uncaught_exceptions()) {

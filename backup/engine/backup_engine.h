@@ -59,6 +59,10 @@ public:
     // --- Copying on worker threads ---
     // How many copies of a pass run at once on worker threads. 0: each file is copied on
     // the window thread before the next is looked at (the outcomes are the same).
+    // By default one a processor, two to four: small copies wait on the disk and gain
+    // from company, but more copies than processors only take turns (measured under Wine
+    // on two processors: two workers copy a tree of small files faster than four).
+    static int DefaultCopyWorkers();
     void SetCopyWorkers(int workers) { copyWorkers_ = workers < 0 ? 0 : workers; }
     int CopyWorkers() const { return copyWorkers_; }
     // Marks a pass over many files (the list, the re-scan, a folder add): within it the
@@ -194,7 +198,7 @@ private:
     std::uint64_t freeAskedAt_ = 0;
     static constexpr std::uint64_t kFreeSpaceAge = 2000;  // milliseconds
 
-    int copyWorkers_ = 4;
+    int copyWorkers_ = DefaultCopyWorkers();
     int batchDepth_ = 0;
     std::unique_ptr<CopyPool> pool_;
     std::deque<Outcome> outcomes_;
