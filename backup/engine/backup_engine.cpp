@@ -1,6 +1,8 @@
 #include "backup/engine/backup_engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "backup/list/backup_list.h"
 #include "backup/core/file_errors.h"
@@ -65,22 +67,190 @@ void BackupEngine::RemovePlaceholder() {
 }
 
 void BackupEngine::AddGroup(std::initializer_list<std::string> rows) {
+    if (Deferred()) {
+        // Copies of earlier files are in flight: the group takes its place behind theirs.
+        Outcome waiting;
+        waiting.done = true;
+        waiting.rows = rows;
+        outcomes_.push_back(std::move(waiting));
+        return;
+    }
+    ApplyGroup(std::vector<std::string>(rows));
+}
+
+void BackupEngine::ApplyGroup(const std::vector<std::string>& group) {
     failed_ = true;
-    for (const auto& row : rows) view_.AddFailure(row);
+    for (const auto& row : group) view_.AddFailure(row);
     // A group is a heading, the path, and for some the reason. The network group names
     // the drive: its files are counted one by one where they are passed over.
-    const std::vector<std::string> group(rows);
     if (group.size() < 2 || group[0] == kNetworkHeading) return;
     // "Unable to backup :" says why in its third row; elsewhere the heading says it.
     std::string reason = group[0] == kUnableHeading && group.size() > 3 ? group[2] : group[0];
     if (reason == group[0]) {
         while (!reason.empty() && (reason.back() == ':' || reason.back() == ' ')) reason.pop_back();
     }
-    CountNotBackedUp(group[1], reason);
+    Stats.notBackedUp.push_back({group[1], reason});
 }
 
 void BackupEngine::CountNotBackedUp(const std::string& path, const std::string& reason) {
+    if (Deferred()) {
+        Outcome waiting;
+        waiting.done = true;
+        waiting.source = path;
+        waiting.countOnly = reason;
+        outcomes_.push_back(std::move(waiting));
+        return;
+    }
     Stats.notBackedUp.push_back({path, reason});
+}
+
+// --- Copies on worker threads ---
+
+namespace {
+// Files this large gain nothing from company: one at a time on the disk.
+constexpr std::uint64_t kLargeFile = 8ull << 20;
+}  // namespace
+
+int BackupEngine::DefaultCopyWorkers() {
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 2, 4);
+}
+
+BackupEngine::CopyBatch::CopyBatch(BackupEngine& engine)
+    : engine_(engine), unwinding_(std::uncaught_exceptions()) {
+    if (engine_.batchDepth_++ == 0 && engine_.copyWorkers_ > 0)
+        engine_.pool_ = std::make_unique<CopyPool>(engine_.app_.os.files, engine_.copyWorkers_);
+}
+
+BackupEngine::CopyBatch::~CopyBatch() noexcept(false) {
+    if (--engine_.batchDepth_ > 0) return;
+    engine_.EndCopies(std::uncaught_exceptions() > unwinding_);
+}
+
+void BackupEngine::EndCopies(bool abandon) {
+    if (!pool_) return;
+    // Every copy handed over ends before the pass does: no worker outlives its run.
+    if (stopRequested_ || abandon) DropWaitingCopies();
+    pool_->Finish();
+    if (!abandon) CollectCopies(false);
+    outcomes_.clear();
+    inFlight_ = 0;
+    inFlightBytes_ = 0;
+    largeInFlight_ = 0;
+    inFlightTargets_.clear();
+    applying_ = false;
+    pool_.reset();
+}
+
+void BackupEngine::HandOverCopy(Outcome outcome) {
+    const std::string key = LowerPath(outcome.mirror);
+    const bool large = outcome.bytes >= kLargeFile;
+    // Two copies onto one target would meet at its temporary file; large files go one
+    // at a time.
+    if (inFlightTargets_.count(key) || (large && largeInFlight_ > 0)) WaitForCopies();
+    CollectCopies(true);
+    if (outcome.readOnlyCopy)
+        app_.os.files.SetAttributes(outcome.mirror,
+                                    outcome.backupAttributes & ~platform::kAttrReadOnly);
+    outcome.ticket = pool_->Submit(
+        {outcome.source, outcome.mirror, outcome.backupExists, outcome.sourceAttributes});
+    ++inFlight_;
+    inFlightBytes_ += outcome.bytes;
+    if (large) ++largeInFlight_;
+    inFlightTargets_.insert(key);
+    outcomes_.push_back(std::move(outcome));
+}
+
+void BackupEngine::Forget(const Outcome& outcome) {
+    --inFlight_;
+    inFlightBytes_ -= outcome.bytes;
+    if (outcome.bytes >= kLargeFile) --largeInFlight_;
+    inFlightTargets_.erase(LowerPath(outcome.mirror));
+}
+
+void BackupEngine::DropWaitingCopies() {
+    const std::vector<std::uint64_t> dropped = pool_->DropWaiting();
+    for (const std::uint64_t ticket : dropped) {
+        for (auto it = outcomes_.begin(); it != outcomes_.end(); ++it) {
+            if (it->ticket != ticket) continue;
+            // Not reached, as in a run that stopped before its turn: its old copy is as
+            // it was.
+            if (it->readOnlyCopy) app_.os.files.SetAttributes(it->mirror, it->backupAttributes);
+            Forget(*it);
+            outcomes_.erase(it);
+            break;
+        }
+    }
+}
+
+void BackupEngine::CollectCopies(bool room) {
+    if (!pool_) return;
+    for (;;) {
+        // The program is ending: the copies not yet started never start.
+        if (stopRequested_) DropWaitingCopies();
+        for (const auto& [ticket, status] : pool_->TakeDone()) {
+            for (auto& outcome : outcomes_) {
+                if (outcome.ticket != ticket) continue;
+                outcome.done = true;
+                outcome.status = status;
+                Forget(outcome);
+                break;
+            }
+        }
+        while (!outcomes_.empty() && outcomes_.front().done) {
+            Outcome front = std::move(outcomes_.front());
+            outcomes_.pop_front();
+            applying_ = true;
+            if (front.ticket != 0)
+                FinishCopy(front);
+            else if (!front.rows.empty())
+                ApplyGroup(front.rows);
+            else
+                Stats.notBackedUp.push_back({front.source, front.countOnly});
+            applying_ = false;
+        }
+        if (!room || inFlight_ < kCopiesInFlight) return;
+        // Woken once half the copies in flight have ended, not at every one; a long copy
+        // does not freeze the window.
+        if (!pool_->WaitForDone(kCopiesInFlight / 2, 50)) app_.toolkit.DoEvents();
+    }
+}
+
+void BackupEngine::WaitForCopies() {
+    while (!outcomes_.empty()) {
+        CollectCopies(false);
+        if (outcomes_.empty()) break;
+        // The window stays responsive while the last copies end.
+        pool_->WaitForDone(inFlight_, 20);
+        app_.toolkit.DoEvents();
+    }
+}
+
+void BackupEngine::FinishCopy(Outcome& outcome) {
+    long status = outcome.status;
+    if (outcome.readOnlyCopy && status != kErrorSuccess)
+        app_.os.files.SetAttributes(outcome.mirror, outcome.backupAttributes);
+    if (status == platform::kErrorPathNotFound && !outcome.backupExists) {
+        // The mirror folder went away during the run: make it again once.
+        knownFolders_.erase(LowerPath(outcome.mirrorFolder));
+        const std::string folderProblem = EnsureMirrorFolder(outcome.mirrorFolder);
+        if (!folderProblem.empty()) {
+            freeBytes_ += outcome.bytes;
+            AddGroup({kUnableHeading, outcome.source, folderProblem, ""});
+            return;
+        }
+        status = CopyIntoPlace(app_.os.files, outcome.source, outcome.mirror, false,
+                               CopyAttributes::ArchiveOnly, outcome.sourceAttributes);
+    }
+    // The free space counted: a new copy in place has freed the old one's bytes; a
+    // failed one left nothing behind.
+    freeBytes_ += status == kErrorSuccess ? outcome.backupBytes : outcome.bytes;
+    if (status != kErrorSuccess) {
+        RecordError(outcome.source, status);
+        return;
+    }
+    ++Stats.copied;
+    Stats.bytesCopied += outcome.bytes;
 }
 
 std::string BackupEngine::DateTimeText(platform::FileTime time) {
@@ -254,33 +424,28 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
         return;
     }
 
+    Outcome copy;
+    copy.source = sFile;
+    copy.mirror = mirror;
+    copy.mirrorFolder = mirrorFolder;
+    copy.backupExists = backupExists;
     // A copy made by "Select file to backup" keeps its source's read-only attribute;
     // it is our own file, and left so it could never be brought up to date.
-    const bool readOnlyCopy = backupExists && (backup.attributes & platform::kAttrReadOnly);
-    if (readOnlyCopy)
-        app_.os.files.SetAttributes(mirror, backup.attributes & ~platform::kAttrReadOnly);
-    long status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists,
-                                CopyAttributes::ArchiveOnly, source.attributes);
-    if (readOnlyCopy && status != kErrorSuccess)
-        app_.os.files.SetAttributes(mirror, backup.attributes);
-    if (status == platform::kErrorPathNotFound && !backupExists) {
-        // The mirror folder went away during the run: make it again once.
-        knownFolders_.erase(LowerPath(mirrorFolder));
-        folderProblem = EnsureMirrorFolder(mirrorFolder);
-        if (!folderProblem.empty()) {
-            AddGroup({kUnableHeading, sFile, folderProblem, ""});
-            return;
-        }
-        status = CopyIntoPlace(app_.os.files, sFile, mirror, false, CopyAttributes::ArchiveOnly,
-                               source.attributes);
-    }
-    app_.toolkit.DoEvents();
-    if (status != kErrorSuccess) {
-        RecordError(sFile, status);
+    copy.readOnlyCopy = backupExists && (backup.attributes & platform::kAttrReadOnly);
+    copy.backupAttributes = backup.attributes;
+    copy.sourceAttributes = source.attributes;
+    copy.bytes = source.size;
+    copy.backupBytes = backupExists ? backup.size : 0;
+    if (Pooled()) {
+        HandOverCopy(std::move(copy));
         return;
     }
-    ++Stats.copied;
-    Stats.bytesCopied += source.size;
+    if (copy.readOnlyCopy)
+        app_.os.files.SetAttributes(mirror, backup.attributes & ~platform::kAttrReadOnly);
+    copy.status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists,
+                                CopyAttributes::ArchiveOnly, source.attributes);
+    app_.toolkit.DoEvents();
+    FinishCopy(copy);
 }
 
 void BackupEngine::BackUpSingle(const std::string& sFile) {
@@ -344,12 +509,23 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSi
     // 2 GB is not a negative size.
     const std::uint64_t needed = sourceSize;
     if (needed == 0) return true;
-    const std::uint64_t now = app_.os.clock.TickCount();
-    if (!freeKnown_ || now - freeAskedAt_ >= kFreeSpaceAge || freeBytes_ < needed) {
+    // The drive's answer counts the copies in flight as though none of their bytes were
+    // written yet, so a run never starts more than fits.
+    auto ask = [&] {
         app_.services.GetDriveInfo(app_.programFolder);
-        freeBytes_ = app_.services.FreeBytes;
-        freeAskedAt_ = now;
+        const std::uint64_t free = app_.services.FreeBytes;
+        freeBytes_ = free > inFlightBytes_ ? free - inFlightBytes_ : 0;
+        freeAskedAt_ = app_.os.clock.TickCount();
         freeKnown_ = true;
+    };
+    if (!freeKnown_ || app_.os.clock.TickCount() - freeAskedAt_ >= kFreeSpaceAge ||
+        freeBytes_ < needed)
+        ask();
+    if (freeBytes_ < needed && inFlightBytes_ > 0) {
+        // Whether it fits is told on the drive as a one-at-a-time run would find it: with
+        // the copies before this file in place.
+        WaitForCopies();
+        ask();
     }
     if (freeBytes_ < needed) {
         app_.services.ui().MessageBox("Not enough space to back up " + backup, platform::kMbOk,
@@ -359,9 +535,9 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSi
         StopBackup = true;
         return false;
     }
-    // Once in place, the new copy has freed the old one's bytes.
-    // (Checked above: the room for the new copy is there, so this cannot go below 0.)
-    freeBytes_ = freeBytes_ - needed + backupSize;
+    // The copy's bytes are counted off until it ends (FinishCopy gives back what it frees).
+    (void)backupSize;
+    freeBytes_ -= needed;
     return true;
 }
 
@@ -389,6 +565,7 @@ void BackupEngine::BackUpAll() {
     app_.toolkit.DoEvents();
     ClearRunFlags();
     exclusions_.Reload();
+    CopyBatch batch(*this);
     const int rows = view_.RowCount();
     for (int row = 0; row < rows; ++row) {
         app_.toolkit.DoEvents();
@@ -400,12 +577,14 @@ void BackupEngine::BackUpAll() {
         view_.ShowProgress(row + 1, rows, text);
         Back_Up(text, true);
     }
+    WaitForCopies();
 }
 
 void BackupEngine::RescanFolders() {
     if (StopBackup || stopRequested_) return;
     knownFolders_.clear();
     freeKnown_ = false;
+    CopyBatch batch(*this);
     platform::FileSystem& files = app_.os.files;
     const std::string listPath = app_.File(kBackupListName);
     // A folder in two slots by two paths (one through a link, stored before links were
@@ -503,6 +682,8 @@ void BackupEngine::RescanFolders() {
         view_.EndRowUpdate();
         if (stopRequested_) return;
     }
+    // The check marks tell which files have their copy: every copy has ended first.
+    WaitForCopies();
     PutCheck(view_, exclusions_, app_.toolkit, true);
 }
 

@@ -4,15 +4,19 @@
 // the whole list and the re-scan of the watched folders, with the run-wide flags and
 // the failure list they fill.
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "backup/core/app_context.h"
 #include "backup/core/last_run.h"
 #include "backup/core/run_stats.h"
+#include "backup/engine/copy_pool.h"
 #include "platform/files.h"
 
 namespace tolvane {
@@ -51,6 +55,36 @@ public:
     void RecordUnwritableName(const std::string& path);
     // The run is over: the view drops its progress.
     void EndProgress() const { view_.EndProgress(); }
+
+    // --- Copying on worker threads ---
+    // How many copies of a pass run at once on worker threads. 0: each file is copied on
+    // the window thread before the next is looked at (the outcomes are the same).
+    // By default one a processor, two to four: small copies wait on the disk and gain
+    // from company, but more copies than processors only take turns (measured under Wine
+    // on two processors: two workers copy a tree of small files faster than four).
+    static int DefaultCopyWorkers();
+    void SetCopyWorkers(int workers) { copyWorkers_ = workers < 0 ? 0 : workers; }
+    int CopyWorkers() const { return copyWorkers_; }
+    // Marks a pass over many files (the list, the re-scan, a folder add): within it the
+    // copies go to the workers while every decision stays here, in list order, and the
+    // outcomes are applied in list order. It ends once the last copy's outcome is applied.
+    class CopyBatch {
+    public:
+        explicit CopyBatch(BackupEngine& engine);
+        // Waits for the copies still in flight (without letting events run: a pass that
+        // ends normally waits for them with WaitForCopies first) and applies their
+        // outcomes; when an error is unwinding the run, only waits.
+        ~CopyBatch() noexcept(false);
+        CopyBatch(const CopyBatch&) = delete;
+        CopyBatch& operator=(const CopyBatch&) = delete;
+
+    private:
+        BackupEngine& engine_;
+        int unwinding_;
+    };
+    // Waits, letting window events run, until every copy handed over has ended and its
+    // outcome is applied.
+    void WaitForCopies();
 
     // --- Stopping a run for good ---
     // Marks a run (Update now, a scheduled run, the files of a folder add) from its first
@@ -113,6 +147,39 @@ private:
     std::string DateTimeText(platform::FileTime time);
     void RemovePlaceholder();
 
+    // A file whose handling has reached its copy, or a failure group that waits for the
+    // copies before it: outcomes are applied in the order of their files.
+    struct Outcome {
+        std::uint64_t ticket = 0;  // 0: known already
+        bool done = false;
+        long status = 0;
+        std::vector<std::string> rows;  // a failure group decided without a copy
+        std::string countOnly;          // or a file counted as not backed up, with why
+        std::string source, mirror, mirrorFolder;
+        bool backupExists = false;
+        bool readOnlyCopy = false;
+        std::uint32_t backupAttributes = 0;
+        std::uint32_t sourceAttributes = 0;
+        std::uint64_t bytes = 0;        // the new copy's size, counted off the free space
+        std::uint64_t backupBytes = 0;  // the old copy's, freed once the new one is in place
+    };
+    void HandOverCopy(Outcome outcome);
+    void EndCopies(bool abandon);
+    void DropWaitingCopies();
+    void Forget(const Outcome& outcome);
+    void FinishCopy(Outcome& outcome);
+    // Applies the outcomes at the front that are known; with `room`, first waits until
+    // fewer than the workers' share of copies are in flight.
+    void CollectCopies(bool room);
+    std::size_t CopiesInFlight() const { return inFlight_; }
+    bool Pooled() const { return pool_ && pool_->Workers() > 0; }
+    // Outcomes wait in line: what is decided now is told after the copies before it.
+    bool Deferred() const { return !outcomes_.empty() && !applying_; }
+    void ApplyGroup(const std::vector<std::string>& group);
+    // Copies handed over and not yet applied, at most: enough that the workers never run
+    // dry between the window thread's visits.
+    static constexpr std::size_t kCopiesInFlight = 32;
+
     int runDepth_ = 0;
     bool stopRequested_ = false;
 
@@ -130,6 +197,16 @@ private:
     std::uint64_t freeBytes_ = 0;
     std::uint64_t freeAskedAt_ = 0;
     static constexpr std::uint64_t kFreeSpaceAge = 2000;  // milliseconds
+
+    int copyWorkers_ = DefaultCopyWorkers();
+    int batchDepth_ = 0;
+    std::unique_ptr<CopyPool> pool_;
+    std::deque<Outcome> outcomes_;
+    std::size_t inFlight_ = 0;
+    std::uint64_t inFlightBytes_ = 0;
+    int largeInFlight_ = 0;
+    std::unordered_set<std::string> inFlightTargets_;
+    bool applying_ = false;  // an outcome at the front is being applied
 };
 
 }  // namespace tolvane

@@ -156,8 +156,12 @@ TEST_F(BackUpTest, ARowUncheckedDuringTheRunIsExcludedWhenItsTurnComes) {
     w.os.files.AddFile("C:\\b.txt", "b", kMonday);
     w.Start({"C:\\a.txt", "C:\\b.txt"});
     bool done = false;
+    // Once a.txt has been handled (its mirror folder made; its copy may still be under
+    // way), b.txt is unchecked before its turn.
+    const std::string aMirror = EngineWorld::Mirror("C:\\a.txt");
+    const std::string mirrorFolder = aMirror.substr(0, aMirror.rfind('\\'));
     w.ui.OnDoEvents = [&] {
-        if (done || !w.os.files.Exists(EngineWorld::Mirror("C:\\a.txt"))) return;
+        if (done || !w.os.files.Exists(mirrorFolder)) return;
         done = true;
         w.form().List1.UserToggle(w.Row("C:\\b.txt"));
     };
@@ -466,6 +470,138 @@ TEST(FileErrors, MapToTheProgramsNumbersAndTexts) {
     // The same table gives the plain words of the program's messages.
     EXPECT_EQ(ReasonText(platform::kErrorSharingViolation), "another program is using the file");
     EXPECT_EQ(ReasonText(9999), "Windows error 9999");
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// --- Copies on worker threads ---
+
+// What a run leaves behind: every file of the program folder with its content, time and
+// attributes (Backup.list among them), the failure list, the error mark and the messages.
+struct RunResult {
+    std::vector<std::string> files;
+    std::vector<std::string> failures;
+    bool failed = false;
+    std::vector<std::string> marks;  // the error mark and the record of the run
+    std::vector<std::string> messages;
+};
+
+void ListTree(fakes::FakeFileSystem& fs, const std::string& folder, std::vector<std::string>* out) {
+    for (const auto& name : fs.List(folder)) {
+        const std::string path = folder + "\\" + name;
+        if (fs.IsFolder(path)) {
+            out->push_back(path + "\\");
+            ListTree(fs, path, out);
+        } else {
+            out->push_back(path + " [" + fs.Content(path) + "] " +
+                           std::to_string(fs.LastWrite(path).ticks) + " " +
+                           std::to_string(fs.Attributes(path)));
+        }
+    }
+}
+
+// Many small files between the faults, so that copies are in flight whenever a fault's
+// outcome is decided. With `spaceStop` the program folder's drive fills part-way.
+RunResult RunFaultWorld(int workers, bool spaceStop) {
+    EngineWorld w;
+    fakes::FakeFileSystem& fs = w.os.files;
+    fs.AddNetworkDrive('N');
+    std::vector<std::string> lines;
+    auto add = [&](const std::string& path, const std::string& content,
+                   platform::FileTime time = kTuesday) {
+        fs.AddFile(path, content, time);
+        lines.push_back(path);
+    };
+    for (int i = 10; i < 60; ++i) {
+        const std::string n = std::to_string(i);
+        add("C:\\Data\\f" + n + ".txt", std::string(100, static_cast<char>('a' + i % 26)));
+        switch (i) {
+            case 12: lines.push_back("C:\\Data\\f12-missing.txt"); break;
+            case 15: add("C:\\Data\\f15-locked.txt", "locked"); break;
+            case 18:
+                add("C:\\Data\\f18-newer.txt", "older", kMonday);
+                fs.AddFile(EngineWorld::Mirror("C:\\Data\\f18-newer.txt"), "newer", kTuesday);
+                break;
+            case 21: add("N:\\Shared\\f21-pulled.txt", "pulled"); break;
+            case 24:
+                add("C:\\Data\\f24-read-only.txt", "new");
+                fs.AddFile(EngineWorld::Mirror("C:\\Data\\f24-read-only.txt"), "old", kMonday,
+                           kAttrReadOnly | kAttrArchive);
+                break;
+            case 27: add("C:\\Data\\f27-disk-full.txt", "full"); break;
+            case 30:
+                add("C:\\Data\\f30-up-to-date.txt", "same");
+                fs.AddFile(EngineWorld::Mirror("C:\\Data\\f30-up-to-date.txt"), "same", kTuesday);
+                break;
+            case 33: add("C:\\Data\\f33-big.bin", std::string(3000, 'B')); break;
+        }
+    }
+    // A watched folder with new files, one of them locked.
+    for (int i = 0; i < 12; ++i)
+        fs.AddFile("C:\\Watch\\w" + std::to_string(10 + i) + ".txt", std::string(50, 'w'), kTuesday);
+    fs.Lock("C:\\Watch\\w15.txt");
+    w.Put("Folders", "1", "C:\\Watch");
+    fs.Lock("C:\\Data\\f15-locked.txt");
+    // Copies still under way when the faults after them are decided.
+    for (const char* slow : {"C:\\Data\\f14.txt", "C:\\Data\\f15-locked.txt",
+                             "C:\\Data\\f26.txt", "C:\\Data\\f27-disk-full.txt"})
+        fs.SlowCopiesFrom(slow, 30);
+    fs.SetConnected('N', false);
+    w.copyWorkers = workers;
+    w.Start(lines);
+    w.form().Check6.SetValue(1);
+    fs.FailCopiesPartway(EngineWorld::Mirror("C:\\Data\\f27-disk-full.txt"),
+                         platform::kErrorDiskFull);
+    if (spaceStop) {
+        // Room for about half the files: the run stops at the same one either way.
+        fs.SetTrackFreeSpace('C', true);
+        fs.SetFreeSpace('C', 5000);
+    }
+    w.ui.ExpectAnyMessage(kIdNo);  // keep the newer copy
+    if (spaceStop)
+        w.ui.ExpectMessage("Not enough space to back up ");
+    else
+        w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();  // Update now: the list, then the re-scan
+
+    RunResult result;
+    // The copies, Backup.list and the run log.
+    ListTree(fs, testing::kFolder, &result.files);
+    result.failures = w.Failures();
+    result.failed = w.form().Failed;
+    for (const char* key : {"Error", "RunError", "RunChecked", "RunCopied", "RunNotBackedUp"})
+        result.marks.push_back(w.Setting("Settings", key));
+    for (const auto& message : w.ui.Messages()) result.messages.push_back(message.text);
+    EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+    return result;
+}
+
+TEST(CopyWorkersTest, EveryFaultEndsAsInAOneAtATimeRun) {
+    for (const bool spaceStop : {false, true}) {
+        SCOPED_TRACE(spaceStop ? "the drive fills part-way" : "room enough, then a re-scan");
+        const RunResult alone = RunFaultWorld(0, spaceStop);
+        // The world shows the faults it is meant to: they are in the one-at-a-time run.
+        EXPECT_TRUE(alone.failed);
+        // (Rows run sorted: the pulled drive's file comes after the space stop.)
+        const std::string last = spaceStop ? "Not enough space on the backup drive" : kNetworkHeading;
+        for (const std::string& row : {std::string(kNotFoundHeading), std::string(kUnableHeading),
+                                       std::string(kNewerHeading), last})
+            EXPECT_NE(std::find(alone.failures.begin(), alone.failures.end(), row),
+                      alone.failures.end())
+                << row;
+        for (int round = 0; round < 5; ++round) {
+            const RunResult pooled = RunFaultWorld(4, spaceStop);
+            EXPECT_EQ(pooled.files, alone.files);
+            EXPECT_EQ(pooled.failures, alone.failures);
+            EXPECT_EQ(pooled.failed, alone.failed);
+            EXPECT_EQ(pooled.marks, alone.marks);
+            EXPECT_EQ(pooled.messages, alone.messages);
+        }
+    }
 }
 
 }  // namespace

@@ -94,17 +94,20 @@ void FolderAdd::AddFolderFiles(const std::string& folder) {
         if (entry.nameLost && !(entry.attributes & platform::kAttrDirectory))
             c_.engine.RecordUnwritableName(folder + "\\" + entry.name);
 
-    for (const std::string& candidate : candidates) {
-        toolkit.DoEvents();
-        // Exit: the rest are left to the next re-scan, the folder being stored.
-        if (c_.engine.StopRequested()) break;
-        bool listed = false;
-        for (int row = 0; row < c_.rows.RowCount() && !listed; ++row)
-            listed = SamePath(c_.rows.Row(row), candidate);
-        if (listed) continue;
-        files.WriteFile(listFile, LowerPath(candidate) + "\r\n", true);
-        c_.engine.Back_Up(candidate, true);
-        c_.rows.AddRow(candidate);
+    {
+        BackupEngine::CopyBatch batch(c_.engine);
+        for (const std::string& candidate : candidates) {
+            toolkit.DoEvents();
+            // Exit: the rest are left to the next re-scan, the folder being stored.
+            if (c_.engine.StopRequested()) break;
+            bool listed = false;
+            for (int row = 0; row < c_.rows.RowCount() && !listed; ++row)
+                listed = SamePath(c_.rows.Row(row), candidate);
+            if (listed) continue;
+            files.WriteFile(listFile, LowerPath(candidate) + "\r\n", true);
+            c_.engine.Back_Up(candidate, true);
+            c_.rows.AddRow(candidate);
+        }
     }
 
     PutCheck(c_.rows, c_.status, c_.exclusions, toolkit, true);

@@ -233,6 +233,7 @@ protected:
     }
     Form1& Start() {
         program = std::make_unique<TolvaneProgram>(os.platform(), ui, services, "C:\\Tolvane");
+        program->form1.engine().SetCopyWorkers(0);  // see EngineWorld::Start
         EXPECT_TRUE(program->Start(""));
         return program->form1;
     }

@@ -571,8 +571,12 @@ TEST(RunStopTest, ExitInTheMiddleOfARunStopsItBeforeItsNextFileAndEndsQuietly) {
         {"scheduled run, Exit", Run::Scheduled, End::ExitButton},
         {"the run of a folder add, Exit", Run::FolderAdd, End::ExitButton},
     };
+    // One at a time, and with copies on worker threads, where the copies already started
+    // when the stop came finish and no other starts.
+    for (const int workers : {0, 4})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(workers);
         RunWorld t;
         EngineWorld& w = t.w;
         std::vector<std::string> files;
@@ -591,6 +595,7 @@ TEST(RunStopTest, ExitInTheMiddleOfARunStopsItBeforeItsNextFileAndEndsQuietly) {
         std::vector<std::string> lines(files.rbegin(), files.rend());
         if (c.run == Run::FolderAdd) lines = {"C:\\a.txt"};
         w.Start(lines);
+        w.engine().SetCopyWorkers(workers);
 
         auto copies = [&] {
             int n = 0;
@@ -621,7 +626,20 @@ TEST(RunStopTest, ExitInTheMiddleOfARunStopsItBeforeItsNextFileAndEndsQuietly) {
         w.ui.OnDoEvents = nullptr;
 
         ASSERT_TRUE(ended);
-        EXPECT_EQ(copies(), 3);
+        if (workers == 0) {
+            EXPECT_EQ(copies(), 3);
+        } else {
+            // The copies made are the first files in list order, with no gap and no
+            // temporary file left.
+            EXPECT_GE(copies(), 3);
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_EQ(w.os.files.Exists(EngineWorld::Mirror(files[i])),
+                          static_cast<int>(i) < copies())
+                    << files[i];
+            const std::string mirrors = EngineWorld::Mirror("C:\\Docs");
+            for (const auto& name : w.os.files.List(mirrors))
+                EXPECT_EQ(name.find(".tolvane-tmp"), std::string::npos) << name;
+        }
         EXPECT_TRUE(w.form().Ended());
         EXPECT_EQ(w.ui.Messages().size(), c.run == Run::FolderAdd ? 1u : 0u)
             << "no \"Backup complete\", no question";
@@ -635,8 +653,13 @@ TEST(RunStopTest, ExitInTheMiddleOfARunStopsItBeforeItsNextFileAndEndsQuietly) {
         ASSERT_EQ(ReadListFile(w.os.files, kListFile, &saved), platform::kErrorSuccess);
         std::vector<std::string> expected(files.begin(), files.end());
         if (c.run == Run::FolderAdd) {
-            // Its first three files were added; the rest wait for the next re-scan.
-            expected = {"C:\\a.txt", files[0], files[1], files[2]};
+            // The files reached were added (the first three one at a time); the rest
+            // wait for the next re-scan.
+            const std::size_t reached = workers == 0 ? 3 : std::max<std::size_t>(
+                                                               3, saved.size() - 1);
+            expected = {"C:\\a.txt"};
+            expected.insert(expected.end(), files.begin(), files.begin() + reached);
+            EXPECT_LE(copies(), static_cast<int>(reached));
             EXPECT_EQ(w.Setting("Folders", "2"), "C:\\Docs");
         }
         EXPECT_EQ(saved, expected);
@@ -705,8 +728,12 @@ TEST(DeclinedPromptReportTest, TheReportTellsOfTheLastRunThatRan) {
         {"an older store's run with failures", false, "8:00:00 PM", "1",
          "Last backup was on 1/14/2024 at 8:00:00 PM\r\rNot all files could be backed up. "},
     };
+    // One at a time, and with copies on worker threads, where the copies already started
+    // when the stop came finish and no other starts.
+    for (const int workers : {0, 4})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(workers);
         RunWorld t;
         EngineWorld& w = t.w;
         if (!c.runFirst && *c.lastTime == '\0') w.Put("Settings", "LastDay", "");
@@ -717,6 +744,7 @@ TEST(DeclinedPromptReportTest, TheReportTellsOfTheLastRunThatRan) {
         w.Put("Settings", "Option", "2");
         w.program = std::make_unique<TolvaneProgram>(w.os.platform(), w.ui, w.services,
                                                      testing::kFolder);
+        w.engine().SetCopyWorkers(0);  // see EngineWorld::Start
         ASSERT_TRUE(w.program->Start(""));
         if (c.runFirst) {
             t.Tick();

@@ -80,6 +80,7 @@ struct World {
     // One start of the program (a machine runs it once: the instance stays claimed).
     bool Start(const std::string& commandLine, const std::string& folder = "C:\\Tolvane") {
         program = std::make_unique<TolvaneProgram>(os.platform(), ui, services, folder);
+        program->form1.engine().SetCopyWorkers(0);  // see EngineWorld::Start
         return program->Start(commandLine);
     }
     Form1& form() { return program->form1; }

@@ -132,7 +132,9 @@ WindowRuns RunThroughTheWindow(const std::string& programExe, const std::string&
     auto updateNow = [&](std::string* text) {
         const auto start = Clock::now();
         driver::Command(main, ui::ControlId("Command1", 2));
-        const auto box = driver::WaitForMessageBox(program, 600000);
+        // Looked for every 5 ms: the run's end is timed to within a little of it, and the
+        // looking takes little from the program.
+        const auto box = driver::WaitForMessageBox(program, 600000, 5);
         const double seconds = Since(start);
         if (!box) {
             *text = "<no message>";
@@ -186,14 +188,90 @@ int ProgressCost(const std::string& work, const std::vector<std::string>& source
     return 0;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The bare loops do the least work of the same job: each file copied to, or queried at,
+// the path its copy has under a program folder (as deep as the program's own copies).
+// The bare copy of every source by `threads` threads, each taking every n-th file, into
+// fresh mirror folders under `to`: the seconds it took.
+double BareCopy(platform::FileSystem& fs, const std::vector<std::string>& sources,
+                const std::string& to, int threads) {
+    driver::RemoveTree(to);
+    for (std::size_t n = 0; n < sources.size(); n += 100)
+        driver::MakeFolders(tolvane::MirrorFolder(to, sources[n]));
+    const auto start = Clock::now();
+    if (threads <= 1) {
+        for (const auto& path : sources) fs.CopyFile(path, tolvane::MirrorPath(to, path), false);
+        return Since(start);
+    }
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&, t] {
+            platform::win32::Win32FileSystem files;
+            for (std::size_t n = t; n < sources.size(); n += threads)
+                files.CopyFile(sources[n], tolvane::MirrorPath(to, sources[n]), false);
+        });
+    for (auto& thread : running) thread.join();
+    return Since(start);
+}
+
+// Two attribute queries per file: the source and its copy under `copies`.
+double BareQueries(platform::FileSystem& fs, const std::vector<std::string>& sources,
+                   const std::string& copies) {
+    const auto start = Clock::now();
+    for (const auto& path : sources) {
+        platform::FileInfo a, b;
+        fs.GetFileInfo(path, &a);
+        fs.GetFileInfo(tolvane::MirrorPath(copies, path), &b);
+    }
+    return Since(start);
+}
+
+// Rounds of the bare loops and the real window, each round's figures side by side, so a
+// drift of a shared machine falls on both: the median of each round's ratio.
+int WindowRounds(platform::FileSystem& fs, const std::string& work,
+                 const std::vector<std::string>& sources, int rounds) {
+    std::vector<double> first, noChange;
+    for (int round = 0; round < rounds; ++round) {
+        const double bare = BareCopy(fs, sources, work + "\\bare", 1);
+        const double queries = BareQueries(fs, sources, work + "\\bare");
+        const WindowRuns runs =
+            RunThroughTheWindow(ShippedProgram(), work + "\\window", sources, true);
+        if (runs.firstText != "Backup complete" || runs.noChangeText != "Backup complete") {
+            std::printf("the runs ended with \"%s\", \"%s\"\n", runs.firstText.c_str(),
+                        runs.noChangeText.c_str());
+            return 1;
+        }
+        first.push_back(runs.first / bare);
+        noChange.push_back(runs.noChange / queries);
+        std::printf(
+            "round %d: first run %.2f s, bare copy loop %.2f s (%.2f); nothing to copy %.2f s, "
+            "bare query loop %.2f s (%.2f)\n",
+            round + 1, runs.first, bare, first.back(), runs.noChange, queries, noChange.back());
+        std::fflush(stdout);
+    }
+    std::printf("\nthe real window over %d rounds, median ratios:\n", rounds);
+    std::printf("first run of 10,000 small files / bare one-thread copy loop: %.2f (goal <= 0.75)%s\n",
+                Median(first), Median(first) <= 0.75 ? "" : "   MISSED");
+    std::printf("nothing to copy / bare attribute-query loop:                 %.2f (goal <= 1.5)%s\n",
+                Median(noChange), Median(noChange) <= 1.5 ? "" : "   MISSED");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string work = driver::ThisProgramFolder() + "\\engine-bench";
-    int progressPairs = 0;
+    int progressPairs = 0, windowRounds = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--progress-cost") == 0 && i + 1 < argc)
             progressPairs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--window-rounds") == 0 && i + 1 < argc)
+            windowRounds = std::max(1, std::atoi(argv[++i]));
         else
             work = argv[i];
     }
@@ -212,9 +290,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const std::vector<std::string> sources = MakeTree(os.files, src, 100, 100, 0);
     if (progressPairs > 0) return ProgressCost(work, sources, progressPairs);
+    if (windowRounds > 0) return WindowRounds(os.files, work, sources, windowRounds);
 
     driver::MakeFolders(program);
-    for (int f = 0; f < 100; ++f) driver::MakeFolders(FolderName(bare, f));
 
     tolvane::AppContext app{p, toolkit, services, settings, program};
     BenchView view;
@@ -224,31 +302,27 @@ int main(int argc, char** argv) {
     tolvane::BackupEngine engine(app, view, exclusions, failed);
 
     // --- First copy ---
+    const double bareCopy = BareCopy(os.files, sources, bare, 1);
+    // The same loop over four threads.
+    const double bareCopy4 = BareCopy(os.files, sources, work + "\\bare4", 4);
     auto start = Clock::now();
-    for (int f = 0; f < 100; ++f)
-        for (int i = 0; i < 100; ++i) {
-            const std::string from = FileName(FolderName(src, f), f * 100 + i);
-            os.files.CopyFile(from, FileName(FolderName(bare, f), f * 100 + i), false);
-        }
-    const double bareCopy = Since(start);
-    // The same loop over four threads, each taking every fourth file.
-    const std::string bare4 = work + "\\bare4";
-    for (int f = 0; f < 100; ++f) driver::MakeFolders(FolderName(bare4, f));
-    start = Clock::now();
-    {
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 4; ++t)
-            threads.emplace_back([&, t] {
-                platform::win32::Win32FileSystem files;
-                for (int n = t; n < 10000; n += 4)
-                    files.CopyFile(FileName(FolderName(src, n / 100), n),
-                                   FileName(FolderName(bare4, n / 100), n), false);
-            });
-        for (auto& thread : threads) thread.join();
-    }
-    const double bareCopy4 = Since(start);
 
     const WindowRuns window = RunThroughTheWindow(ShippedProgram(), work + "\\window", sources, true);
+
+    // The engine copying one file at a time, into a program folder of its own.
+    double firstCopyAlone = 0;
+    {
+        tolvane::AppContext alone{p, toolkit, services, settings, work + "\\Tolvane1"};
+        driver::MakeFolders(alone.programFolder);
+        BenchView aloneView;
+        for (const auto& path : sources) aloneView.AddRow(path);
+        bool aloneFailed = false;
+        tolvane::BackupEngine oneAtATime(alone, aloneView, exclusions, aloneFailed);
+        oneAtATime.SetCopyWorkers(0);
+        start = Clock::now();
+        oneAtATime.BackUpAll();
+        firstCopyAlone = Since(start);
+    }
 
     start = Clock::now();
     engine.BackUpAll();
@@ -256,13 +330,7 @@ int main(int argc, char** argv) {
     if (failed) std::printf("warning: %d failure rows\n", view.FailureCount());
 
     // --- Nothing to copy ---
-    start = Clock::now();
-    for (const auto& path : sources) {
-        platform::FileInfo a, b;
-        os.files.GetFileInfo(path, &a);
-        os.files.GetFileInfo(tolvane::MirrorPath(program, path), &b);
-    }
-    const double bareQueries = Since(start);
+    const double bareQueries = BareQueries(os.files, sources, bare);
     start = Clock::now();
     engine.BackUpAll();
     const double noChange = Since(start);
@@ -316,7 +384,8 @@ int main(int argc, char** argv) {
     const double rescanNoCopy = Since(start);
     const int rows = view.RowCount();
 
-    std::printf("\n10,000 files (0.5-4 KB) in 100 folders, under Wine:\n");
+    std::printf("\n10,000 files (0.5-4 KB) in 100 folders, under Wine (%d copy workers):\n",
+                engine.CopyWorkers());
     std::printf("%-36s %7.2f s   (%.2f of the one-thread loop)\n", "bare copy loop, 4 threads",
                 bareCopy4, bareCopy4 / bareCopy);
     if (window.first >= 0 && window.noChange >= 0) {
@@ -328,6 +397,8 @@ int main(int argc, char** argv) {
         std::printf("the real window: NOT MEASURED\n");
     }
     Report("first copy, the engine alone", firstCopy, bareCopy, 0.75);
+    std::printf("%-36s %7.2f s   (ratio %.2f)\n", "  the same, one copy at a time", firstCopyAlone,
+                firstCopyAlone / bareCopy);
     Report("nothing to copy, the engine alone", noChange, bareQueries, 1.5);
     Report("1 GB file (time)", engineBig, bareBig, 1 / 0.9);
     std::printf(

@@ -1,7 +1,9 @@
 #include "tests/fakes/fake_filesystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_text.h"
@@ -165,6 +167,7 @@ FakeFileSystem::Drive* FakeFileSystem::FindDrive(char letter) const {
 }
 
 void FakeFileSystem::AddDrive(char letter, const DriveSetup& setup) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     auto drive = std::make_unique<Drive>();
     drive->setup = setup;
     drive->network = setup.type == platform::kDriveRemote;
@@ -174,13 +177,17 @@ void FakeFileSystem::AddDrive(char letter, const DriveSetup& setup) {
 }
 
 void FakeFileSystem::AddNetworkDrive(char letter, const std::string& label) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     DriveSetup setup;
     setup.type = platform::kDriveRemote;
     setup.label = label;
     AddDrive(letter, setup);
 }
 
-void FakeFileSystem::RemoveDrive(char letter) { drives_.erase(UpperChar(letter)); }
+void FakeFileSystem::RemoveDrive(char letter) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    drives_.erase(UpperChar(letter));
+}
 
 static FakeFileSystem::Drive& Need(FakeFileSystem::Drive* drive) {
     if (!drive) throw std::logic_error("FakeFileSystem: no such drive");
@@ -188,29 +195,36 @@ static FakeFileSystem::Drive& Need(FakeFileSystem::Drive* drive) {
 }
 
 void FakeFileSystem::SetMediumPresent(char letter, bool present) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Need(FindDrive(letter)).present = present;
 }
 void FakeFileSystem::SetConnected(char letter, bool connected) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Need(FindDrive(letter)).connected = connected;
 }
 void FakeFileSystem::SetFreeSpace(char letter, std::uint64_t freeBytes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Need(FindDrive(letter)).setup.freeBytes = freeBytes;
 }
 void FakeFileSystem::SetTotalSpace(char letter, std::uint64_t totalBytes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Need(FindDrive(letter)).setup.totalBytes = totalBytes;
 }
 void FakeFileSystem::SetAvailableToCaller(char letter, std::uint64_t bytes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Drive& d = Need(FindDrive(letter));
     d.quota = true;
     d.availableToCaller = bytes;
 }
 void FakeFileSystem::SetClusterSize(char letter, std::uint32_t sectorsPerCluster,
                                     std::uint32_t bytesPerSector) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Drive& d = Need(FindDrive(letter));
     d.sectorsPerCluster = sectorsPerCluster;
     d.bytesPerSector = bytesPerSector;
 }
 void FakeFileSystem::SetTrackFreeSpace(char letter, bool track) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Need(FindDrive(letter)).track = track;
 }
 
@@ -307,6 +321,7 @@ FakeFileSystem::Node* FakeFileSystem::MakeChild(Node& parent, const std::string&
 // --- Set-up and inspection ---
 
 void FakeFileSystem::AddFolder(const std::string& path, std::uint32_t extraAttributes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Drive& drive = Need(FindDrive(path.empty() ? '?' : path[0]));
     Node* node = &drive.root;
     for (const auto& part : SplitPath(path.substr(2))) {
@@ -320,6 +335,7 @@ void FakeFileSystem::AddFolder(const std::string& path, std::uint32_t extraAttri
 
 void FakeFileSystem::AddFile(const std::string& path, const std::string& content,
                              FileTime lastWrite, std::uint32_t attributes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     const auto cut = path.find_last_of("\\/");
     if (cut == std::string::npos || cut < 2)
         throw std::logic_error("FakeFileSystem: bad path " + path);
@@ -335,6 +351,7 @@ void FakeFileSystem::AddFile(const std::string& path, const std::string& content
 
 void FakeFileSystem::AddFolderLink(const std::string& link, const std::string& target,
                                    bool marked) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     const auto cut = link.find_last_of('\\');
     if (cut == std::string::npos || cut < 2)
         throw std::logic_error("FakeFileSystem: bad path " + link);
@@ -350,6 +367,7 @@ void FakeFileSystem::AddFolderLink(const std::string& link, const std::string& t
 void FakeFileSystem::AddFileNamedOutsideCodePage(const std::string& folder,
                                                  const std::string& shownName,
                                                  const std::string& content) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     AddFolder(folder);
     Node* parent = Resolve(Walk(folder));
     auto node = std::make_unique<Node>();
@@ -365,29 +383,37 @@ void FakeFileSystem::AddFileNamedOutsideCodePage(const std::string& folder,
     parent->children["<lost " + std::to_string(++lostNames_) + ">"] = std::move(node);
 }
 
-bool FakeFileSystem::Exists(const std::string& path) const { return Walk(path) != nullptr; }
+bool FakeFileSystem::Exists(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    return Walk(path) != nullptr;
+}
 
 bool FakeFileSystem::IsFolder(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Node* node = Walk(path);
     return node && node->folder;
 }
 
 std::string FakeFileSystem::Content(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Node* node = Walk(path);
     return node ? node->content : std::string();
 }
 
 FileTime FakeFileSystem::LastWrite(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Node* node = Walk(path);
     return node ? node->lastWrite : FileTime{};
 }
 
 std::uint32_t FakeFileSystem::Attributes(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Node* node = Walk(path);
     return node ? node->ReportedAttributes() : 0;
 }
 
 std::vector<std::string> FakeFileSystem::List(const std::string& folder) const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     std::vector<std::string> names;
     if (Node* node = Resolve(Walk(folder)))
         for (const auto& entry : node->children) names.push_back(entry.second->name);
@@ -395,30 +421,36 @@ std::vector<std::string> FakeFileSystem::List(const std::string& folder) const {
 }
 
 void FakeFileSystem::SetReportedSize(const std::string& path, std::uint64_t size) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Node* node = Walk(path);
     if (!node || node->folder) throw std::logic_error("FakeFileSystem: no such file: " + path);
     node->reportedSize = size;
 }
 
 void FakeFileSystem::Lock(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Node* node = Walk(path);
     if (!node || node->folder) throw std::logic_error("FakeFileSystem: no file to lock: " + path);
     node->locked = true;
 }
 
 void FakeFileSystem::Unlock(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     if (Node* node = Walk(path)) node->locked = false;
 }
 
 void FakeFileSystem::FailWrites(const std::string& pathOrDrive, long error, int times) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     failures_.push_back({NormalizedPrefix(pathOrDrive), error, times});
 }
 
 void FakeFileSystem::FailCopiesPartway(const std::string& pathOrDrive, long error, int times) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     failures_.push_back({NormalizedPrefix(pathOrDrive), error, times, true});
 }
 
 int FakeFileSystem::FlushCount(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     auto it = flushes_.find(NormalizedPrefix(path));
     return it == flushes_.end() ? 0 : it->second;
 }
@@ -455,11 +487,13 @@ long FakeFileSystem::Charge(Drive& drive, std::uint64_t oldSize, std::uint64_t n
 // --- platform::FileSystem ---
 
 long FakeFileSystem::OpenForRead(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     std::string ignored;
     return ReadFile(path, &ignored);
 }
 
 long FakeFileSystem::ReadFile(const std::string& path, std::string* bytes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     bytes->clear();
     Located at;
     if (long status = Locate(path, &at)) return status;
@@ -471,6 +505,7 @@ long FakeFileSystem::ReadFile(const std::string& path, std::string* bytes) {
 }
 
 long FakeFileSystem::WriteFile(const std::string& path, const std::string& bytes, bool append) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.parent) return platform::kErrorAccessDenied;
@@ -497,7 +532,21 @@ long FakeFileSystem::WriteFile(const std::string& path, const std::string& bytes
     return platform::kErrorSuccess;
 }
 
+void FakeFileSystem::SlowCopiesFrom(const std::string& source, int milliseconds) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    slowCopies_[Lower(source)] = milliseconds;
+}
+
 long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
+    int delay = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(mutex_);
+        const auto slow = slowCopies_.find(Lower(from));
+        if (slow != slowCopies_.end()) delay = slow->second;
+    }
+    // Other calls go on meanwhile, as they do beside a long copy.
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located src, dst;
     if (long status = Locate(from, &src)) return status;
     if (!src.node) return platform::kErrorFileNotFound;
@@ -536,6 +585,7 @@ long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bo
 }
 
 long FakeFileSystem::MoveFile(const std::string& from, const std::string& to) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located src, dst;
     if (long status = Locate(from, &src)) return status;
     if (!src.node) return platform::kErrorFileNotFound;
@@ -570,6 +620,7 @@ long FakeFileSystem::MoveFile(const std::string& from, const std::string& to) {
 }
 
 long FakeFileSystem::DeleteFile(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
@@ -582,6 +633,7 @@ long FakeFileSystem::DeleteFile(const std::string& path) {
 }
 
 long FakeFileSystem::GetAttributes(const std::string& path, std::uint32_t* attributes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     *attributes = 0xFFFFFFFFu;  // INVALID_FILE_ATTRIBUTES
     Located at;
     if (long status = Locate(path, &at)) return status;
@@ -591,6 +643,7 @@ long FakeFileSystem::GetAttributes(const std::string& path, std::uint32_t* attri
 }
 
 long FakeFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
@@ -599,6 +652,7 @@ long FakeFileSystem::SetAttributes(const std::string& path, std::uint32_t attrib
 }
 
 long FakeFileSystem::FindAll(const std::string& pattern, std::vector<platform::FindData>* found) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     found->clear();
     const auto cut = pattern.find_last_of("\\/");
     if (cut == std::string::npos) return platform::kErrorPathNotFound;
@@ -653,6 +707,7 @@ bool FakeFileSystem::WildcardMatch(const std::string& pattern, const std::string
 }
 
 long FakeFileSystem::CreateDirectory(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.parent || at.node) return platform::kErrorAlreadyExists;
@@ -662,6 +717,7 @@ long FakeFileSystem::CreateDirectory(const std::string& path) {
 }
 
 long FakeFileSystem::RemoveDirectory(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
@@ -674,6 +730,7 @@ long FakeFileSystem::RemoveDirectory(const std::string& path) {
 }
 
 long FakeFileSystem::GetLastWriteTime(const std::string& path, FileTime* time) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     *time = FileTime{};
     Located at;
     if (long status = Locate(path, &at)) return status;
@@ -683,6 +740,7 @@ long FakeFileSystem::GetLastWriteTime(const std::string& path, FileTime* time) {
 }
 
 long FakeFileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
@@ -692,6 +750,7 @@ long FakeFileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
 }
 
 long FakeFileSystem::GetFileSize(const std::string& path, std::uint64_t* size) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     *size = 0;
     Located at;
     if (long status = Locate(path, &at)) return status;
@@ -701,6 +760,7 @@ long FakeFileSystem::GetFileSize(const std::string& path, std::uint64_t* size) {
 }
 
 long FakeFileSystem::GetFileInfo(const std::string& path, platform::FileInfo* info) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     *info = platform::FileInfo{};
     Located at;
     if (long status = Locate(path, &at)) return status;
@@ -712,6 +772,7 @@ long FakeFileSystem::GetFileInfo(const std::string& path, platform::FileInfo* in
 }
 
 long FakeFileSystem::GetFileIdentity(const std::string& path, platform::FileIdentity* identity) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     *identity = platform::FileIdentity{};
     Located at;
     if (long status = Locate(path, &at)) return status;
@@ -725,6 +786,7 @@ long FakeFileSystem::GetFileIdentity(const std::string& path, platform::FileIden
 }
 
 long FakeFileSystem::FlushFile(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located at;
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
@@ -736,6 +798,7 @@ long FakeFileSystem::FlushFile(const std::string& path) {
 }
 
 long FakeFileSystem::GetShortPathName(const std::string& path, std::string* shortPath) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     shortPath->clear();
     Located at;
     if (long status = Locate(path, &at)) return status;
@@ -761,6 +824,7 @@ long FakeFileSystem::GetShortPathName(const std::string& path, std::string* shor
 }
 
 long FakeFileSystem::MakeSureDirectoryPathExists(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     if (!makeSureAvailable_) return platform::kErrorProcNotFound;
     // Every folder named before a backslash, past the drive's root.
     std::size_t pos = path.size() >= 2 && path[1] == ':' ? 2 : 0;
@@ -776,6 +840,7 @@ long FakeFileSystem::MakeSureDirectoryPathExists(const std::string& path) {
 // --- platform::Volumes ---
 
 unsigned FakeFileSystem::GetDriveType(const std::string& root) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     if (root.size() < 2 || root[1] != ':') return platform::kDriveNoRootDir;
     Drive* drive = FindDrive(root[0]);
     if (!drive || (drive->network && !drive->connected)) return platform::kDriveNoRootDir;
@@ -783,6 +848,7 @@ unsigned FakeFileSystem::GetDriveType(const std::string& root) {
 }
 
 long FakeFileSystem::GetDiskFreeSpaceEx(const std::string& root, platform::DiskFreeEx* out) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     *out = {};
     if (!freeSpaceExAvailable_) return platform::kErrorProcNotFound;
     Drive* drive;
@@ -794,6 +860,7 @@ long FakeFileSystem::GetDiskFreeSpaceEx(const std::string& root, platform::DiskF
 }
 
 long FakeFileSystem::GetDiskFreeSpace(const std::string& root, platform::DiskFree* out) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     *out = {};
     Drive* drive;
     if (long status = LocateDrive(root, &drive)) return status;
@@ -810,6 +877,7 @@ long FakeFileSystem::GetDiskFreeSpace(const std::string& root, platform::DiskFre
 
 long FakeFileSystem::GetVolumeInformation(const std::string& root, std::string* volumeName,
                                           std::string* fileSystemName) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     volumeName->clear();
     fileSystemName->clear();
     Drive* drive;
@@ -820,6 +888,7 @@ long FakeFileSystem::GetVolumeInformation(const std::string& root, std::string* 
 }
 
 std::uint32_t FakeFileSystem::GetLogicalDrives() {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
     std::uint32_t mask = 0;
     for (const auto& entry : drives_) {
         if (entry.second->network && !entry.second->connected) continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     // the target held before is gone and the target is left holding the first half of
     // the source.
     void FailCopiesPartway(const std::string& pathOrDrive, long error, int times = 1);
+    // Copies from `source` take this long before they begin, without holding up the
+    // other calls: a copy still in flight while the caller goes on.
+    void SlowCopiesFrom(const std::string& source, int milliseconds);
     // How many times FlushFile succeeded for a path.
     int FlushCount(const std::string& path) const;
 
@@ -156,12 +160,15 @@ private:
     Node* MakeChild(Node& parent, const std::string& name, bool folder);
     platform::FileTime Now() const;
 
+    // One lock for every call: the copy workers of a run call in from their threads.
+    mutable std::recursive_mutex mutex_;
     FakeClock* clock_;
     std::map<char, std::unique_ptr<Drive>> drives_;
     std::vector<Failure> failures_;
     bool freeSpaceExAvailable_ = true;
     bool makeSureAvailable_ = true;
     std::map<std::string, int> flushes_;
+    std::map<std::string, int> slowCopies_;
     std::uint64_t lostNames_ = 0;
 };
 

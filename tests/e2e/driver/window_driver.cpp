@@ -116,7 +116,8 @@ Window Program::WaitForWindow(const std::string& title, int milliseconds, bool m
     return 0;
 }
 
-std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int milliseconds) {
+std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int milliseconds,
+                                                int pollMilliseconds) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     do {
         for (Window w : program.TopWindows()) {
@@ -150,7 +151,7 @@ std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int mill
             }
             return view;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
     } while (Clock::now() < end);
     return std::nullopt;
 }

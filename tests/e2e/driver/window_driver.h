@@ -50,7 +50,9 @@ struct MessageBoxView {
 };
 
 // Waits for a message box (a dialog of class #32770) of the program.
-std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int milliseconds);
+// Looks every `pollMilliseconds` (a benchmark that times the box looks more often).
+std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int milliseconds,
+                                                int pollMilliseconds = 20);
 // Presses a button of a message box by its id (1 OK, 2 Cancel, 6 Yes, 7 No).
 void Answer(const MessageBoxView& box, int buttonId);
 
