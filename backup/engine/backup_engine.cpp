@@ -130,7 +130,10 @@ BackupEngine::CopyBatch::~CopyBatch() noexcept(false) {
 void BackupEngine::EndCopies(bool abandon) {
     if (!pool_) return;
     // Every copy handed over ends before the pass does: no worker outlives its run.
-    if (stopRequested_ || abandon) DropWaitingCopies();
+    if (stopRequested_ || abandon) {
+        pool_->Cancel();
+        DropWaitingCopies();
+    }
     pool_->Finish();
     if (!abandon) CollectCopies(false);
     outcomes_.clear();
@@ -186,8 +189,12 @@ void BackupEngine::DropWaitingCopies() {
 void BackupEngine::CollectCopies(bool room) {
     if (!pool_) return;
     for (;;) {
-        // The program is ending: the copies not yet started never start.
-        if (stopRequested_) DropWaitingCopies();
+        // The program is ending: the copies not yet started never start, and a long one
+        // under way is given up rather than waited for.
+        if (stopRequested_) {
+            pool_->Cancel();
+            DropWaitingCopies();
+        }
         for (const auto& [ticket, status] : pool_->TakeDone()) {
             for (auto& outcome : outcomes_) {
                 if (outcome.ticket != ticket) continue;
@@ -228,6 +235,14 @@ void BackupEngine::WaitForCopies() {
 
 void BackupEngine::FinishCopy(Outcome& outcome) {
     long status = outcome.status;
+    if (status == platform::kErrorRequestAborted && stopRequested_) {
+        // Given up for the program's end, as a file the run never reached: its old copy
+        // is as it was.
+        if (outcome.readOnlyCopy)
+            app_.os.files.SetAttributes(outcome.mirror, outcome.backupAttributes);
+        freeBytes_ += outcome.bytes;
+        return;
+    }
     if (outcome.readOnlyCopy && status != kErrorSuccess)
         app_.os.files.SetAttributes(outcome.mirror, outcome.backupAttributes);
     if (status == platform::kErrorPathNotFound && !outcome.backupExists) {
@@ -675,7 +690,7 @@ void BackupEngine::RescanFolders() {
             }
             // Once the program is ending the rest are only made rows, as the list file
             // has them already: the list saved at exit keeps them.
-                view_.ShowProgress(++freshDone, freshCount, path);
+            view_.ShowProgress(++freshDone, freshCount, path);
             Back_Up(path, true);
             view_.AddRow(path);
         }
