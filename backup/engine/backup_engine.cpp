@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <unordered_map>
 
 #include "backup/list/backup_list.h"
 #include "backup/core/file_errors.h"
@@ -386,16 +387,14 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     if (exclusions_.IsExcluded(sFile)) return;
     const std::string mirror = CountedMirror(sFile);
     if (mirror.empty()) return;
-    const std::string mirrorFolder = MirrorFolder(app_.programFolder, sFile);
+    const std::string mirrorFolder = mirror.substr(0, mirror.rfind('\\'));
 
-    // One query of the copy: when it is there its folder is too.
+    // One query of the copy: when it is there its folder is too (told to the folders known
+    // once the copy is found out of date: a run with nothing to copy spares the work).
     FileInfo backup;
     const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
     std::string folderProblem;
-    if (backupExists)
-        knownFolders_.insert(LowerPath(mirrorFolder));
-    else
-        folderProblem = EnsureMirrorFolder(mirrorFolder);
+    if (!backupExists) folderProblem = EnsureMirrorFolder(mirrorFolder);
 
     if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) {
         CountNotBackedUp(sFile, kNetworkReason);
@@ -416,6 +415,7 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
 
     if (backupExists) {
         if (backup.lastWrite == source.lastWrite) return;  // up to date
+        knownFolders_.insert(LowerPath(mirrorFolder));
         if (view_.AskBeforeReplacingNewer() && source.lastWrite.ticks < backup.lastWrite.ticks) {
             const int answer = app_.services.ui().MessageBox(
                 "Do you want to overwrite the backup file " + sFile + " dated " +
@@ -613,11 +613,16 @@ void BackupEngine::RescanFolders() {
             platform::kMbOk | platform::kMbIconCritical, kProductName);
     };
 
+    // The slots in one pass over the section, not one registry read for each of them.
+    std::unordered_map<std::string, std::string> slots;
+    for (auto& [name, value] : app_.settings.ReadSection(setting::kFoldersSection))
+        slots[name] = std::move(value);
     for (int slot = 1; slot <= setting::kFolderSlots; ++slot) {
         app_.toolkit.DoEvents();
         if (stopRequested_) return;
-        const std::string folder =
-            app_.settings.Read(setting::kFoldersSection, setting::FolderSlotName(slot));
+        const auto stored = slots.find(setting::FolderSlotName(slot));
+        if (stored == slots.end()) continue;
+        const std::string& folder = stored->second;
         // A slot emptied by a delete is passed over: the folders after it are still
         // watched (the next folder added fills the gap).
         if (folder.empty()) continue;
