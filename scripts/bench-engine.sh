@@ -4,7 +4,9 @@
 # CopyFileA per file, a no-change pass against two attribute queries per file, and the
 # re-scan of 5,000 new files with a list of 30,000; the real program through its window
 # beside the engine alone. Prints the figures and the ratios.
-#   scripts/bench-engine.sh                      the whole benchmark
+#   scripts/bench-engine.sh [--rounds 3]         the whole benchmark; the real window's
+#                                                figures are medians of the rounds
+#   scripts/bench-engine.sh --window-rounds 5    only the real window against the bare loops
 #   scripts/bench-engine.sh --progress-cost 6    only what progress costs a first run
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -28,9 +28,13 @@ std::string TemporaryCopyPath(platform::FileSystem& files, const std::string& ta
 
 long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
                    const std::string& target, bool targetExists, CopyAttributes attributes,
-                   std::uint32_t sourceAttributes) {
+                   std::uint32_t sourceAttributes, const std::atomic<bool>* cancel) {
+    auto copy = [&](const std::string& to, bool failIfExists) {
+        return cancel ? files.CopyFileCancellable(source, to, failIfExists, *cancel)
+                      : files.CopyFile(source, to, failIfExists);
+    };
     if (!targetExists) {
-        const long status = files.CopyFile(source, target, false);
+        const long status = copy(target, false);
         if (status != platform::kErrorSuccess) {
             // A copy that stopped part-way may have left the start of the file.
             if (status != platform::kErrorPathNotFound) Discard(files, target);
@@ -44,7 +48,7 @@ long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
     }
 
     const std::string temp = TemporaryCopyPath(files, target);
-    long status = files.CopyFile(source, temp, true);
+    long status = copy(temp, true);
     if (status != platform::kErrorSuccess) {
         if (status != platform::kErrorFileExists) Discard(files, temp);
         return status;

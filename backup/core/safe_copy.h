@@ -3,6 +3,7 @@
 // to a temporary file beside the target, reaches the disk, and only then takes the
 // target's place. A copy that fails part-way (disk full, the source locked half-way, the
 // machine going down) leaves the old target exactly as it was.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -22,9 +23,13 @@ enum class CopyAttributes {
 // or 0.
 // `sourceAttributes`, when known, spares setting the archive attribute on a new copy
 // that took it over from its source already.
+// With `cancel`, the copy is given up once the flag is set (where the system allows:
+// see FileSystem::CopyFileCancellable), and answers kErrorRequestAborted, leaving the
+// target as it was.
 long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
                    const std::string& target, bool targetExists, CopyAttributes attributes,
-                   std::uint32_t sourceAttributes = 0);
+                   std::uint32_t sourceAttributes = 0,
+                   const std::atomic<bool>* cancel = nullptr);
 
 // The temporary file CopyIntoPlace uses for `target`: the target's name with
 // ".tolvane-tmp" after it (and a number when such a file is already there).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <unordered_map>
 
 #include "backup/list/backup_list.h"
 #include "backup/core/file_errors.h"
@@ -130,7 +131,10 @@ BackupEngine::CopyBatch::~CopyBatch() noexcept(false) {
 void BackupEngine::EndCopies(bool abandon) {
     if (!pool_) return;
     // Every copy handed over ends before the pass does: no worker outlives its run.
-    if (stopRequested_ || abandon) DropWaitingCopies();
+    if (stopRequested_ || abandon) {
+        pool_->Cancel();
+        DropWaitingCopies();
+    }
     pool_->Finish();
     if (!abandon) CollectCopies(false);
     outcomes_.clear();
@@ -186,8 +190,12 @@ void BackupEngine::DropWaitingCopies() {
 void BackupEngine::CollectCopies(bool room) {
     if (!pool_) return;
     for (;;) {
-        // The program is ending: the copies not yet started never start.
-        if (stopRequested_) DropWaitingCopies();
+        // The program is ending: the copies not yet started never start, and a long one
+        // under way is given up rather than waited for.
+        if (stopRequested_) {
+            pool_->Cancel();
+            DropWaitingCopies();
+        }
         for (const auto& [ticket, status] : pool_->TakeDone()) {
             for (auto& outcome : outcomes_) {
                 if (outcome.ticket != ticket) continue;
@@ -228,6 +236,14 @@ void BackupEngine::WaitForCopies() {
 
 void BackupEngine::FinishCopy(Outcome& outcome) {
     long status = outcome.status;
+    if (status == platform::kErrorRequestAborted && stopRequested_) {
+        // Given up for the program's end, as a file the run never reached: its old copy
+        // is as it was.
+        if (outcome.readOnlyCopy)
+            app_.os.files.SetAttributes(outcome.mirror, outcome.backupAttributes);
+        freeBytes_ += outcome.bytes;
+        return;
+    }
     if (outcome.readOnlyCopy && status != kErrorSuccess)
         app_.os.files.SetAttributes(outcome.mirror, outcome.backupAttributes);
     if (status == platform::kErrorPathNotFound && !outcome.backupExists) {
@@ -371,16 +387,14 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     if (exclusions_.IsExcluded(sFile)) return;
     const std::string mirror = CountedMirror(sFile);
     if (mirror.empty()) return;
-    const std::string mirrorFolder = MirrorFolder(app_.programFolder, sFile);
+    const std::string mirrorFolder = mirror.substr(0, mirror.rfind('\\'));
 
-    // One query of the copy: when it is there its folder is too.
+    // One query of the copy: when it is there its folder is too (told to the folders known
+    // once the copy is found out of date: a run with nothing to copy spares the work).
     FileInfo backup;
     const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
     std::string folderProblem;
-    if (backupExists)
-        knownFolders_.insert(LowerPath(mirrorFolder));
-    else
-        folderProblem = EnsureMirrorFolder(mirrorFolder);
+    if (!backupExists) folderProblem = EnsureMirrorFolder(mirrorFolder);
 
     if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) {
         CountNotBackedUp(sFile, kNetworkReason);
@@ -401,6 +415,7 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
 
     if (backupExists) {
         if (backup.lastWrite == source.lastWrite) return;  // up to date
+        knownFolders_.insert(LowerPath(mirrorFolder));
         if (view_.AskBeforeReplacingNewer() && source.lastWrite.ticks < backup.lastWrite.ticks) {
             const int answer = app_.services.ui().MessageBox(
                 "Do you want to overwrite the backup file " + sFile + " dated " +
@@ -598,11 +613,16 @@ void BackupEngine::RescanFolders() {
             platform::kMbOk | platform::kMbIconCritical, kProductName);
     };
 
+    // The slots in one pass over the section, not one registry read for each of them.
+    std::unordered_map<std::string, std::string> slots;
+    for (auto& [name, value] : app_.settings.ReadSection(setting::kFoldersSection))
+        slots[name] = std::move(value);
     for (int slot = 1; slot <= setting::kFolderSlots; ++slot) {
         app_.toolkit.DoEvents();
         if (stopRequested_) return;
-        const std::string folder =
-            app_.settings.Read(setting::kFoldersSection, setting::FolderSlotName(slot));
+        const auto stored = slots.find(setting::FolderSlotName(slot));
+        if (stored == slots.end()) continue;
+        const std::string& folder = stored->second;
         // A slot emptied by a delete is passed over: the folders after it are still
         // watched (the next folder added fills the gap).
         if (folder.empty()) continue;
@@ -675,7 +695,7 @@ void BackupEngine::RescanFolders() {
             }
             // Once the program is ending the rest are only made rows, as the list file
             // has them already: the list saved at exit keeps them.
-                view_.ShowProgress(++freshDone, freshCount, path);
+            view_.ShowProgress(++freshDone, freshCount, path);
             Back_Up(path, true);
             view_.AddRow(path);
         }

@@ -52,6 +52,8 @@ std::vector<std::uint64_t> CopyPool::DropWaiting() {
     return dropped;
 }
 
+void CopyPool::Cancel() { cancel_.store(true); }
+
 bool CopyPool::WaitOver() const {
     const std::size_t outstanding = finished_.size() + copying_ + jobs_.size();
     return finished_.size() >= std::min(waitingFor_, outstanding);
@@ -60,8 +62,8 @@ bool CopyPool::WaitOver() const {
 bool CopyPool::WaitForDone(std::size_t count, int milliseconds) {
     std::unique_lock<std::mutex> hold(mutex_);
     waitingFor_ = std::max<std::size_t>(count, 1);
-    const bool over =
-        done_.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return WaitOver(); });
+    const bool over = done_.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                                     [this] { return WaitOver(); });
     waitingFor_ = 0;
     return over;
 }
@@ -81,8 +83,9 @@ void CopyPool::Work() {
         jobs_.pop_front();
         ++copying_;
         hold.unlock();
-        const long status = CopyIntoPlace(files_, job.source, job.target, job.targetExists,
-                                          CopyAttributes::ArchiveOnly, job.sourceAttributes);
+        const long status =
+            CopyIntoPlace(files_, job.source, job.target, job.targetExists,
+                          CopyAttributes::ArchiveOnly, job.sourceAttributes, &cancel_);
         hold.lock();
         --copying_;
         finished_.emplace_back(ticket, status);

@@ -8,6 +8,7 @@
 // a round trip through the one Wine server that the file calls also queue at. A worker
 // is woken only when it sleeps for want of work, and the window thread, when it waits,
 // asks to be woken once a whole share of the copies has ended, not at every one.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,6 +51,9 @@ public:
     // handed over, when fewer are left), or `milliseconds` have passed: true in the
     // first case.
     bool WaitForDone(std::size_t count, int milliseconds);
+    // The program is ending: the copies under way are given up where the system allows
+    // (their targets left as they were, kErrorRequestAborted), and none starts after.
+    void Cancel();
 
 private:
     void Work();
@@ -67,6 +71,7 @@ private:
     int idle_ = 0;                // workers asleep for want of work
     std::size_t waitingFor_ = 0;  // the window thread waits for this many ended copies
     bool ending_ = false;
+    std::atomic<bool> cancel_{false};
     std::vector<std::thread> threads_;
 };
 

@@ -76,6 +76,11 @@ bool OnlyDotsAndSpaces(const std::string& name) {
 
 // The names Windows opens as a device in every folder, with or without an extension.
 bool IsDeviceName(const std::string& name) {
+    // Most names are no device's length: told without making a copy (a run asks this of
+    // every part of every path).
+    std::size_t length = std::min(name.find('.'), name.size());
+    while (length > 0 && name[length - 1] == ' ') --length;
+    if (length != 3 && length != 4 && length != 6 && length != 7) return false;
     std::string base = name.substr(0, name.find('.'));
     while (!base.empty() && base.back() == ' ') base.pop_back();
     base = LowerPath(base);

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -574,101 +575,136 @@ TEST(RunStopTest, ExitInTheMiddleOfARunStopsItBeforeItsNextFileAndEndsQuietly) {
     // One at a time, and with copies on worker threads, where the copies already started
     // when the stop came finish and no other starts.
     for (const int workers : {0, 4})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(workers);
-        RunWorld t;
-        EngineWorld& w = t.w;
-        std::vector<std::string> files;
-        for (int i = 1; i <= 8; ++i) {
-            files.push_back("C:\\Docs\\f0" + std::to_string(i) + ".txt");
-            w.os.files.AddFile(files.back(), "x", kMonday);
-        }
-        // A watched folder with a file the re-scan would add.
-        w.os.files.AddFile("C:\\New\\n.txt", "n", kMonday);
-        w.Put("Folders", "1", "C:\\New");
-        // After-run actions that must not follow a stopped run.
-        w.Put("Settings", "Shutdown", "1");
-        w.Put("Settings", "Option", "0");
-        w.Put("Settings", "LastDir", "C:\\Docs");
-        // The list file in reverse order: the exit writes it back sorted.
-        std::vector<std::string> lines(files.rbegin(), files.rend());
-        if (c.run == Run::FolderAdd) lines = {"C:\\a.txt"};
-        w.Start(lines);
-        w.engine().SetCopyWorkers(workers);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(workers);
+            RunWorld t;
+            EngineWorld& w = t.w;
+            std::vector<std::string> files;
+            for (int i = 1; i <= 8; ++i) {
+                files.push_back("C:\\Docs\\f0" + std::to_string(i) + ".txt");
+                w.os.files.AddFile(files.back(), "x", kMonday);
+            }
+            // A watched folder with a file the re-scan would add.
+            w.os.files.AddFile("C:\\New\\n.txt", "n", kMonday);
+            w.Put("Folders", "1", "C:\\New");
+            // After-run actions that must not follow a stopped run.
+            w.Put("Settings", "Shutdown", "1");
+            w.Put("Settings", "Option", "0");
+            w.Put("Settings", "LastDir", "C:\\Docs");
+            // The list file in reverse order: the exit writes it back sorted.
+            std::vector<std::string> lines(files.rbegin(), files.rend());
+            if (c.run == Run::FolderAdd) lines = {"C:\\a.txt"};
+            w.Start(lines);
+            w.engine().SetCopyWorkers(workers);
 
-        auto copies = [&] {
-            int n = 0;
-            for (const auto& file : files) n += w.os.files.Exists(EngineWorld::Mirror(file));
-            return n;
-        };
-        bool ended = false;
-        w.ui.OnDoEvents = [&] {
-            if (ended || copies() < 3) return;
-            ended = true;
-            if (c.end == End::ExitButton) w.form().Command1[1].PerformClick();
-            if (c.end == End::TrayExit) w.form().mnuClose.Click();
-            if (c.end == End::SessionEnd) w.ui.SimulateSessionEnd();
-        };
-        switch (c.run) {
-            case Run::UpdateNow:
-                w.form().Command1[2].PerformClick();
-                break;
-            case Run::Scheduled:
-                t.Tick();
-                break;
-            case Run::FolderAdd:
-                w.form().Command6.PerformClick();
-                w.ui.ExpectMessage("Backup all files in C:\\Docs?", kIdYes);
-                w.form().listCommands().picker().Command1[1].PerformClick();
-                break;
-        }
-        w.ui.OnDoEvents = nullptr;
+            auto copies = [&] {
+                int n = 0;
+                for (const auto& file : files) n += w.os.files.Exists(EngineWorld::Mirror(file));
+                return n;
+            };
+            bool ended = false;
+            w.ui.OnDoEvents = [&] {
+                if (ended || copies() < 3) return;
+                ended = true;
+                if (c.end == End::ExitButton) w.form().Command1[1].PerformClick();
+                if (c.end == End::TrayExit) w.form().mnuClose.Click();
+                if (c.end == End::SessionEnd) w.ui.SimulateSessionEnd();
+            };
+            switch (c.run) {
+                case Run::UpdateNow:
+                    w.form().Command1[2].PerformClick();
+                    break;
+                case Run::Scheduled:
+                    t.Tick();
+                    break;
+                case Run::FolderAdd:
+                    w.form().Command6.PerformClick();
+                    w.ui.ExpectMessage("Backup all files in C:\\Docs?", kIdYes);
+                    w.form().listCommands().picker().Command1[1].PerformClick();
+                    break;
+            }
+            w.ui.OnDoEvents = nullptr;
 
-        ASSERT_TRUE(ended);
-        if (workers == 0) {
-            EXPECT_EQ(copies(), 3);
-        } else {
-            // The copies made are the first files in list order, with no gap and no
-            // temporary file left.
-            EXPECT_GE(copies(), 3);
-            for (std::size_t i = 0; i < files.size(); ++i)
-                EXPECT_EQ(w.os.files.Exists(EngineWorld::Mirror(files[i])),
-                          static_cast<int>(i) < copies())
-                    << files[i];
-            const std::string mirrors = EngineWorld::Mirror("C:\\Docs");
-            for (const auto& name : w.os.files.List(mirrors))
-                EXPECT_EQ(name.find(".tolvane-tmp"), std::string::npos) << name;
+            ASSERT_TRUE(ended);
+            if (workers == 0) {
+                EXPECT_EQ(copies(), 3);
+            } else {
+                // The copies under way when the stop came ended whole or were given up
+                // (so one may be missing before a later one that ended): every copy there
+                // is whole, and no temporary file is left.
+                EXPECT_GE(copies(), 3);
+                for (const auto& file : files) {
+                    if (!w.os.files.Exists(EngineWorld::Mirror(file))) continue;
+                    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror(file)), "x") << file;
+                }
+                const std::string mirrors = EngineWorld::Mirror("C:\\Docs");
+                for (const auto& name : w.os.files.List(mirrors))
+                    EXPECT_EQ(name.find(".tolvane-tmp"), std::string::npos) << name;
+            }
+            EXPECT_TRUE(w.form().Ended());
+            EXPECT_EQ(w.ui.Messages().size(), c.run == Run::FolderAdd ? 1u : 0u)
+                << "no \"Backup complete\", no question";
+            EXPECT_FALSE(w.form2().IsVisible()) << "no failure window";
+            EXPECT_FALSE(t.form5().IsVisible());
+            EXPECT_FALSE(w.ui.Hourglass());
+            EXPECT_FALSE(t.ShutDownRequested());
+            EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\New\\n.txt")));
+            // The list as the rows held it: sorted, the watched folder's file not added.
+            std::vector<std::string> saved;
+            ASSERT_EQ(ReadListFile(w.os.files, kListFile, &saved), platform::kErrorSuccess);
+            std::vector<std::string> expected(files.begin(), files.end());
+            if (c.run == Run::FolderAdd) {
+                // The files reached were added (the first three one at a time); the rest
+                // wait for the next re-scan.
+                const std::size_t reached =
+                    workers == 0 ? 3 : std::max<std::size_t>(3, saved.size() - 1);
+                expected = {"C:\\a.txt"};
+                expected.insert(expected.end(), files.begin(), files.begin() + reached);
+                EXPECT_LE(copies(), static_cast<int>(reached));
+                EXPECT_EQ(w.Setting("Folders", "2"), "C:\\Docs");
+            }
+            EXPECT_EQ(saved, expected);
+            if (c.run == Run::Scheduled) {
+                // The slot stays open: the next start backs up again.
+                EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/14/2024");
+                EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+            }
         }
-        EXPECT_TRUE(w.form().Ended());
-        EXPECT_EQ(w.ui.Messages().size(), c.run == Run::FolderAdd ? 1u : 0u)
-            << "no \"Backup complete\", no question";
-        EXPECT_FALSE(w.form2().IsVisible()) << "no failure window";
-        EXPECT_FALSE(t.form5().IsVisible());
-        EXPECT_FALSE(w.ui.Hourglass());
-        EXPECT_FALSE(t.ShutDownRequested());
-        EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\New\\n.txt")));
-        // The list as the rows held it: sorted, the watched folder's file not added.
-        std::vector<std::string> saved;
-        ASSERT_EQ(ReadListFile(w.os.files, kListFile, &saved), platform::kErrorSuccess);
-        std::vector<std::string> expected(files.begin(), files.end());
-        if (c.run == Run::FolderAdd) {
-            // The files reached were added (the first three one at a time); the rest
-            // wait for the next re-scan.
-            const std::size_t reached = workers == 0 ? 3 : std::max<std::size_t>(
-                                                               3, saved.size() - 1);
-            expected = {"C:\\a.txt"};
-            expected.insert(expected.end(), files.begin(), files.begin() + reached);
-            EXPECT_LE(copies(), static_cast<int>(reached));
-            EXPECT_EQ(w.Setting("Folders", "2"), "C:\\Docs");
-        }
-        EXPECT_EQ(saved, expected);
-        if (c.run == Run::Scheduled) {
-            // The slot stays open: the next start backs up again.
-            EXPECT_EQ(w.Setting("Settings", "LastDay"), "1/14/2024");
-            EXPECT_EQ(w.Setting("Settings", "Error"), "1");
-        }
-    }
+}
+
+// Exit while a long copy is under way on a worker: the copy is given up at once rather
+// than waited for, the file's old copy stays as it was, and no temporary file is left.
+TEST(RunStopTest, ExitGivesUpALongCopyUnderWay) {
+    RunWorld t;
+    EngineWorld& w = t.w;
+    const std::string big = "C:\\Docs\\big.bin", small = "C:\\Docs\\small.txt";
+    w.os.files.AddFile(big, "new content", testing::kTuesday);
+    w.os.files.AddFile(EngineWorld::Mirror(big), "old", kMonday);
+    w.os.files.AddFile(small, "s", kMonday);
+    w.os.files.SlowCopiesFrom(big, 30000);
+    w.Put("Settings", "Option", "0");
+    w.copyWorkers = 2;
+    w.Start({big, small});
+    bool exited = false;
+    w.ui.OnDoEvents = [&] {
+        if (exited || !w.os.files.Exists(EngineWorld::Mirror(small))) return;
+        exited = true;
+        w.form().Command1[1].PerformClick();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    w.form().Command1[2].PerformClick();
+    const auto took = std::chrono::steady_clock::now() - start;
+    w.ui.OnDoEvents = nullptr;
+
+    ASSERT_TRUE(exited);
+    EXPECT_LT(took, std::chrono::seconds(1)) << "not the 30 seconds the copy would take";
+    EXPECT_TRUE(w.form().Ended());
+    EXPECT_TRUE(w.ui.Messages().empty());
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror(big)), "old");
+    EXPECT_EQ(w.os.files.LastWrite(EngineWorld::Mirror(big)).ticks, kMonday.ticks);
+    for (const auto& name : w.os.files.List(EngineWorld::Mirror("C:\\Docs")))
+        EXPECT_EQ(name.find(".tolvane-tmp"), std::string::npos) << name;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Files and folders, shaped like the kernel32 calls the program makes. Paths are ANSI
 // text and are compared by Windows without regard to letter case. Every call opens
 // and closes what it needs; nothing stays open between calls.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,15 @@ public:
     virtual long WriteFile(const std::string& path, const std::string& bytes, bool append) = 0;
     // CopyFileA: the copy keeps the source's last-modified date-time and attributes.
     virtual long CopyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    // CopyFileExA whose progress routine reads `cancel` while the copy runs: once it is
+    // set, the copy stops, its partial target is removed and the answer is
+    // kErrorRequestAborted. Wine 8 never calls the progress routine, so there the copy
+    // runs to its end (and is whole).
+    virtual long CopyFileCancellable(const std::string& from, const std::string& to,
+                                     bool failIfExists, const std::atomic<bool>& cancel) {
+        if (cancel.load()) return kErrorRequestAborted;
+        return CopyFile(from, to, failIfExists);
+    }
     // MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
     virtual long MoveFile(const std::string& from, const std::string& to) = 0;
     virtual long DeleteFile(const std::string& path) = 0;

@@ -48,6 +48,7 @@ enum : long {
     kErrorIoDevice = 1117,
     kErrorCancelled = 1223,  // also: the user declined an elevation
     kErrorNetworkUnreachable = 1231,
+    kErrorRequestAborted = 1235,  // a copy given up when its cancel flag was set
     kErrorNotAllAssigned = 1300,
     kErrorNoSuchPrivilege = 1313,
     kErrorPrivilegeNotHeld = 1314,

@@ -11,12 +11,15 @@
 // With --progress-cost PAIRS it measures only what the progress shown during a run costs:
 // first runs through the window of the program as shipped and of the same program built
 // without progress, in pairs (ABBA), and prints each pair's ratio and their median.
-// Usage: engine_bench [work folder] [--progress-cost PAIRS]
+// The real window's figures are the medians of a few rounds (--rounds, 3 by default), each
+// beside its own bare loops; --window-rounds N measures only those.
+// Usage: engine_bench [work folder] [--rounds N | --window-rounds N | --progress-cost PAIRS]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,9 +235,14 @@ double BareQueries(platform::FileSystem& fs, const std::vector<std::string>& sou
 }
 
 // Rounds of the bare loops and the real window, each round's figures side by side, so a
-// drift of a shared machine falls on both: the median of each round's ratio.
-int WindowRounds(platform::FileSystem& fs, const std::string& work,
-                 const std::vector<std::string>& sources, int rounds) {
+// drift of a shared machine falls on both alike: the median of the rounds' ratios (or
+// nothing when a run did not end with "Backup complete").
+struct WindowRatios {
+    double first = 0, noChange = 0;
+};
+
+std::optional<WindowRatios> WindowRounds(platform::FileSystem& fs, const std::string& work,
+                                         const std::vector<std::string>& sources, int rounds) {
     std::vector<double> first, noChange;
     for (int round = 0; round < rounds; ++round) {
         const double bare = BareCopy(fs, sources, work + "\\bare", 1);
@@ -244,7 +252,7 @@ int WindowRounds(platform::FileSystem& fs, const std::string& work,
         if (runs.firstText != "Backup complete" || runs.noChangeText != "Backup complete") {
             std::printf("the runs ended with \"%s\", \"%s\"\n", runs.firstText.c_str(),
                         runs.noChangeText.c_str());
-            return 1;
+            return std::nullopt;
         }
         first.push_back(runs.first / bare);
         noChange.push_back(runs.noChange / queries);
@@ -254,26 +262,34 @@ int WindowRounds(platform::FileSystem& fs, const std::string& work,
             round + 1, runs.first, bare, first.back(), runs.noChange, queries, noChange.back());
         std::fflush(stdout);
     }
-    std::printf("\nthe real window over %d rounds, median ratios:\n", rounds);
-    std::printf("first run of 10,000 small files / bare one-thread copy loop: %.2f (goal <= 0.75)%s\n",
-                Median(first), Median(first) <= 0.75 ? "" : "   MISSED");
-    std::printf("nothing to copy / bare attribute-query loop:                 %.2f (goal <= 1.5)%s\n",
-                Median(noChange), Median(noChange) <= 1.5 ? "" : "   MISSED");
-    return 0;
+    return WindowRatios{Median(first), Median(noChange)};
+}
+
+void ReportWindow(const WindowRatios& ratios, int rounds) {
+    std::printf("the real window, median of %d rounds:\n", rounds);
+    std::printf("  first run / bare one-thread copy loop     %5.2f (goal <= 0.75)%s\n",
+                ratios.first, ratios.first <= 0.75 ? "" : "   MISSED");
+    std::printf("  nothing to copy / bare query loop         %5.2f (goal <= 1.50)%s\n",
+                ratios.noChange, ratios.noChange <= 1.5 ? "" : "   MISSED");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string work = driver::ThisProgramFolder() + "\\engine-bench";
-    int progressPairs = 0, windowRounds = 0;
+    int progressPairs = 0, rounds = 3;
+    bool windowOnly = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--progress-cost") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--progress-cost") == 0 && i + 1 < argc) {
             progressPairs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--window-rounds") == 0 && i + 1 < argc)
-            windowRounds = std::max(1, std::atoi(argv[++i]));
-        else
+        } else if (std::strcmp(argv[i], "--window-rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+            windowOnly = true;
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else {
             work = argv[i];
+        }
     }
 
     platform::win32::Win32Os os;
@@ -290,7 +306,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const std::vector<std::string> sources = MakeTree(os.files, src, 100, 100, 0);
     if (progressPairs > 0) return ProgressCost(work, sources, progressPairs);
-    if (windowRounds > 0) return WindowRounds(os.files, work, sources, windowRounds);
+    const std::optional<WindowRatios> window = WindowRounds(os.files, work, sources, rounds);
+    if (windowOnly) {
+        if (window) ReportWindow(*window, rounds);
+        return window ? 0 : 1;
+    }
 
     driver::MakeFolders(program);
 
@@ -306,8 +326,6 @@ int main(int argc, char** argv) {
     // The same loop over four threads.
     const double bareCopy4 = BareCopy(os.files, sources, work + "\\bare4", 4);
     auto start = Clock::now();
-
-    const WindowRuns window = RunThroughTheWindow(ShippedProgram(), work + "\\window", sources, true);
 
     // The engine copying one file at a time, into a program folder of its own.
     double firstCopyAlone = 0;
@@ -345,17 +363,26 @@ int main(int argc, char** argv) {
         os.files.WriteFile(big, chunk, false);
         for (int i = 1; i < 16; ++i) os.files.WriteFile(big, chunk, true);
     }
-    start = Clock::now();
-    os.files.CopyFile(big, bigBare + "\\one-gigabyte.bin", false);
-    const double bareBig = Since(start);
-    BenchView bigView;
-    bigView.AddRow(big);
-    bool bigFailed = false;
-    tolvane::BackupEngine bigEngine(app, bigView, exclusions, bigFailed);
-    start = Clock::now();
-    bigEngine.BackUpAll();
-    const double engineBig = Since(start);
-    if (bigFailed) std::printf("warning: the 1 GB file was not backed up\n");
+    // Three turns each, taken in turn, and the median of each turn's ratio: one copy of
+    // a gigabyte is at the mercy of whatever else the machine does in those seconds.
+    std::vector<double> bigRatios;
+    double bareBig = 0, engineBig = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        driver::RemoveFile(bigBare + "\\one-gigabyte.bin");
+        start = Clock::now();
+        os.files.CopyFile(big, bigBare + "\\one-gigabyte.bin", false);
+        bareBig = Since(start);
+        driver::RemoveFile(tolvane::MirrorPath(program, big));
+        BenchView bigView;
+        bigView.AddRow(big);
+        bool bigFailed = false;
+        tolvane::BackupEngine bigEngine(app, bigView, exclusions, bigFailed);
+        start = Clock::now();
+        bigEngine.BackUpAll();
+        engineBig = Since(start);
+        if (bigFailed) std::printf("warning: the 1 GB file was not backed up\n");
+        bigRatios.push_back(engineBig / bareBig);
+    }
     driver::RemoveTree(bigFolder);
     driver::RemoveTree(bigBare);
     driver::RemoveFile(tolvane::MirrorPath(program, big));
@@ -388,19 +415,18 @@ int main(int argc, char** argv) {
                 engine.CopyWorkers());
     std::printf("%-36s %7.2f s   (%.2f of the one-thread loop)\n", "bare copy loop, 4 threads",
                 bareCopy4, bareCopy4 / bareCopy);
-    if (window.first >= 0 && window.noChange >= 0) {
-        Report("first run, the real window", window.first, bareCopy, 0.75);
-        Report("nothing to copy, the real window", window.noChange, bareQueries, 1.5);
-        std::printf("  (the window's messages: \"%s\", \"%s\")\n", window.firstText.c_str(),
-                    window.noChangeText.c_str());
-    } else {
+    if (window)
+        ReportWindow(*window, rounds);
+    else
         std::printf("the real window: NOT MEASURED\n");
-    }
     Report("first copy, the engine alone", firstCopy, bareCopy, 0.75);
     std::printf("%-36s %7.2f s   (ratio %.2f)\n", "  the same, one copy at a time", firstCopyAlone,
                 firstCopyAlone / bareCopy);
     Report("nothing to copy, the engine alone", noChange, bareQueries, 1.5);
-    Report("1 GB file (time)", engineBig, bareBig, 1 / 0.9);
+    std::printf("%-36s %7.2f s   bare loop %7.2f s   (the last turn); median ratio %.2f "
+                "(goal <= %.2f)%s\n",
+                "1 GB file (time)", engineBig, bareBig, Median(bigRatios), 1 / 0.9,
+                Median(bigRatios) <= 1 / 0.9 ? "" : "   MISSED");
     std::printf(
         "%-36s %7.2f s with its 5,000 first copies; %.2f s when they are up to date "
         "(goal < 2 s)%s\n",

@@ -3,6 +3,7 @@
 // longer than the ANSI calls take, one-query file facts, flushing, and a file another
 // program holds open.
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
 
@@ -84,6 +85,36 @@ TEST_F(FilesContract, CopyKeepsDateTimeAndAttributes) {
     EXPECT_EQ(kErrorPathNotFound, fs.CopyFile(Path("src.txt"), Path("no\\x.txt"), false));
     ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("sub")));
     EXPECT_EQ(kErrorAccessDenied, fs.CopyFile(Path("src.txt"), Path("sub"), false));
+}
+
+// The copy a run's workers make: the same copy as CopyFile while its flag is down; with
+// the flag up it is not made, and what was at the target stays.
+TEST_F(FilesContract, CancellableCopyIsWholeOrNotMade) {
+    FileSystem& fs = Os().files;
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("src.txt"), "content", false));
+    ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(Path("src.txt"), kOldTime));
+    std::atomic<bool> cancel{false};
+    ASSERT_EQ(kErrorSuccess,
+              fs.CopyFileCancellable(Path("src.txt"), Path("copy.txt"), false, cancel));
+    FileTime time;
+    std::string bytes;
+    ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(Path("copy.txt"), &time));
+    EXPECT_EQ(kOldTime, time);
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("copy.txt"), &bytes));
+    EXPECT_EQ("content", bytes);
+    EXPECT_EQ(kErrorFileExists,
+              fs.CopyFileCancellable(Path("src.txt"), Path("copy.txt"), true, cancel));
+
+    cancel = true;
+    EXPECT_EQ(kErrorRequestAborted,
+              fs.CopyFileCancellable(Path("src.txt"), Path("new.txt"), false, cancel));
+    std::uint32_t attributes = 0;
+    EXPECT_NE(kErrorSuccess, fs.GetAttributes(Path("new.txt"), &attributes));
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("old.txt"), "old", false));
+    EXPECT_EQ(kErrorRequestAborted,
+              fs.CopyFileCancellable(Path("src.txt"), Path("old.txt"), false, cancel));
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("old.txt"), &bytes));
+    EXPECT_EQ("old", bytes);
 }
 
 TEST_F(FilesContract, ReadOnlyAndHiddenTargets) {

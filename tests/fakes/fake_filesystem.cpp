@@ -538,6 +538,12 @@ void FakeFileSystem::SlowCopiesFrom(const std::string& source, int milliseconds)
 }
 
 long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
+    const std::atomic<bool> never{false};
+    return CopyFileCancellable(from, to, failIfExists, never);
+}
+
+long FakeFileSystem::CopyFileCancellable(const std::string& from, const std::string& to,
+                                         bool failIfExists, const std::atomic<bool>& cancel) {
     int delay = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(mutex_);
@@ -545,7 +551,11 @@ long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bo
         if (slow != slowCopies_.end()) delay = slow->second;
     }
     // Other calls go on meanwhile, as they do beside a long copy.
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    for (int waited = 0;; waited += 5) {
+        if (cancel.load()) return platform::kErrorRequestAborted;
+        if (waited >= delay) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located src, dst;
     if (long status = Locate(from, &src)) return status;

@@ -111,6 +111,10 @@ public:
     long ReadFile(const std::string& path, std::string* bytes) override;
     long WriteFile(const std::string& path, const std::string& bytes, bool append) override;
     long CopyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+    // A slow copy (SlowCopiesFrom) looks at the flag while it waits, as Windows does
+    // between chunks; given up, it leaves no target.
+    long CopyFileCancellable(const std::string& from, const std::string& to, bool failIfExists,
+                             const std::atomic<bool>& cancel) override;
     long MoveFile(const std::string& from, const std::string& to) override;
     long DeleteFile(const std::string& path) override;
     long GetAttributes(const std::string& path, std::uint32_t* attributes) override;

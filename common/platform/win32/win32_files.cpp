@@ -120,6 +120,30 @@ long Win32FileSystem::CopyFile(const std::string& from, const std::string& to, b
     return Status(::CopyFileA(from.c_str(), to.c_str(), failIfExists));
 }
 
+namespace {
+
+// Asked between the chunks of a CopyFileEx: the copy is given up (and its partial target
+// deleted by Windows) once the flag is set. Wine 8 never calls it.
+DWORD CALLBACK CancelWhenAsked(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD,
+                               DWORD, HANDLE, HANDLE, LPVOID data) {
+    return static_cast<const std::atomic<bool>*>(data)->load() ? PROGRESS_CANCEL
+                                                               : PROGRESS_CONTINUE;
+}
+
+}  // namespace
+
+long Win32FileSystem::CopyFileCancellable(const std::string& from, const std::string& to,
+                                          bool failIfExists, const std::atomic<bool>& cancel) {
+    if (cancel.load()) return ERROR_REQUEST_ABORTED;
+    const DWORD flags = failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0;
+    LPVOID data = const_cast<std::atomic<bool>*>(&cancel);
+    ::SetLastError(0);
+    if (IsLongPath(from) || IsLongPath(to))
+        return Status(::CopyFileExW(LongForm(from).c_str(), LongForm(to).c_str(), CancelWhenAsked,
+                                    data, nullptr, flags));
+    return Status(::CopyFileExA(from.c_str(), to.c_str(), CancelWhenAsked, data, nullptr, flags));
+}
+
 long Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     ::SetLastError(0);
