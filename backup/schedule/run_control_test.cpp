@@ -764,12 +764,8 @@ TEST(DeclinedPromptReportTest, TheReportTellsOfTheLastRunThatRan) {
         {"an older store's run with failures", false, "8:00:00 PM", "1",
          "Last backup was on 1/14/2024 at 8:00:00 PM\r\rNot all files could be backed up. "},
     };
-    // One at a time, and with copies on worker threads, where the copies already started
-    // when the stop came finish and no other starts.
-    for (const int workers : {0, 4})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SCOPED_TRACE(workers);
         RunWorld t;
         EngineWorld& w = t.w;
         if (!c.runFirst && *c.lastTime == '\0') w.Put("Settings", "LastDay", "");
