@@ -320,6 +320,57 @@ TEST_F(EngineE2E, ExitDuringUpdateNowStopsTheRunAndEndsTheProgramPromptly) {
     EXPECT_TRUE(temps.empty()) << temps.size() << " temporary copies left";
 }
 
+// A 512 MB file with an older copy, "Update now", and "Exit" while it is being copied:
+// the copy is given up rather than waited for, the old copy stays as it was and no
+// temporary copy is left.
+TEST_F(EngineE2E, ExitDuringTheCopyOfAHugeFileGivesItUpAndKeepsTheOldCopy) {
+    const std::string src = folder_ + "\\huge";
+    const std::string big = src + "\\huge.bin";
+    ASSERT_TRUE(driver::MakeFolders(src));
+    ASSERT_TRUE(driver::MakeFolders(MirrorOf(src)));
+    const std::string chunk(1u << 20, 'h');
+    ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, false));
+    for (int i = 1; i < 512; ++i)
+        ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, true));
+    ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(big, kOldTime));
+    const platform::FileTime oldCopy{kOldTime.ticks - 864000000000ull};  // a day earlier
+    ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(MirrorOf(big), "old", false));
+    ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(big), oldCopy));
+    WriteList({big});
+    auto temps = [&] {
+        std::vector<platform::FindData> found;
+        platform::Find(fs_, MirrorOf(src) + "\\*.tolvane-tmp*", platform::FindFilter::Everything,
+                       &found);
+        return found;
+    };
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Window updateNow = Control(main, "Command1", 2);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabled(updateNow); }, 60000));
+    driver::Command(main, ui::ControlId("Command1", 2));
+    // Under way: its temporary copy is there and still short of the whole.
+    ASSERT_TRUE(driver::WaitUntil([&] { return !temps().empty(); }, 60000));
+    driver::Command(main, ui::ControlId("Command1", 1));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("ended %.2f s after Exit\n", seconds);
+    // Wine without a window manager takes some 4 seconds to take a tray icon down.
+    EXPECT_LT(seconds, 6.0);
+
+    // Told by its size: a whole new copy is 512 MB, too much to print.
+    const auto copy = driver::ReadFileBytes(MirrorOf(big));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(*copy == "old") << "the copy holds " << copy->size() << " bytes, not the old 3";
+    EXPECT_TRUE(temps().empty()) << "a temporary copy was left";
+    // Half a gigabyte is not left behind in the test folder.
+    driver::RemoveFile(big);
+    driver::RemoveFile(MirrorOf(big));
+}
+
 }  // namespace
 
 namespace {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "platform/win32/long_path.h"
 #include "platform/win32/scoped_handle.h"
@@ -123,11 +124,80 @@ long Win32FileSystem::CopyFile(const std::string& from, const std::string& to, b
 namespace {
 
 // Asked between the chunks of a CopyFileEx: the copy is given up (and its partial target
-// deleted by Windows) once the flag is set. Wine 8 never calls it.
+// deleted by Windows) once the flag is set.
 DWORD CALLBACK CancelWhenAsked(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD,
                                DWORD, HANDLE, HANDLE, LPVOID data) {
     return static_cast<const std::atomic<bool>*>(data)->load() ? PROGRESS_CANCEL
                                                                : PROGRESS_CONTINUE;
+}
+
+// Wine 8's CopyFileEx never calls its progress routine, so a copy there cannot be given up
+// once started: a long one is copied here by hand instead, looking at the flag between
+// chunks. Windows' own CopyFileEx is used everywhere else.
+bool CopyFileExIgnoresCancel() {
+    static const bool wine =
+        ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Files this long are copied by hand where CopyFileEx ignores the flag: long enough that
+// waiting for one would hold up the program's end.
+constexpr std::uint64_t kCopyByHandFrom = 8ull << 20;
+
+// The source's bytes, last-write time and attributes, as CopyFile keeps them, in chunks of
+// 1 MB with the flag looked at between them. A copy that fails or is given up leaves no
+// target.
+long CopyByHand(const std::string& from, const std::string& to, bool failIfExists,
+                const std::atomic<bool>& cancel) {
+    ScopedFile source = Open(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!source) return LastErrorOr();
+    BY_HANDLE_FILE_INFORMATION info;
+    ::SetLastError(0);
+    if (!::GetFileInformationByHandle(source.get(), &info)) return LastErrorOr();
+    const DWORD attributes = info.dwFileAttributes & ~FILE_ATTRIBUTE_DIRECTORY;
+    ScopedFile target = Open(to, GENERIC_WRITE, 0, failIfExists ? CREATE_NEW : CREATE_ALWAYS,
+                             attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+    if (!target) return LastErrorOr();
+    long status = ERROR_SUCCESS;
+    std::vector<char> chunk(1u << 20);
+    for (;;) {
+        if (cancel.load()) {
+            status = ERROR_REQUEST_ABORTED;
+            break;
+        }
+        DWORD read = 0;
+        ::SetLastError(0);
+        if (!::ReadFile(source.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read,
+                        nullptr)) {
+            status = LastErrorOr();
+            break;
+        }
+        if (read == 0) break;
+        DWORD wrote = 0;
+        ::SetLastError(0);
+        if (!::WriteFile(target.get(), chunk.data(), read, &wrote, nullptr) || wrote != read) {
+            status = LastErrorOr(ERROR_DISK_FULL);
+            break;
+        }
+    }
+    if (status == ERROR_SUCCESS) {
+        ::SetLastError(0);
+        if (!::SetFileTime(target.get(), nullptr, nullptr, &info.ftLastWriteTime))
+            status = LastErrorOr();
+    }
+    target.reset();
+    if (status != ERROR_SUCCESS) {
+        // Made here, so removed here, whatever its attributes.
+        if (IsLongPath(to)) {
+            ::SetFileAttributesW(LongForm(to).c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(LongForm(to).c_str());
+        } else {
+            ::SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileA(to.c_str());
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -135,6 +205,12 @@ DWORD CALLBACK CancelWhenAsked(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARG
 long Win32FileSystem::CopyFileCancellable(const std::string& from, const std::string& to,
                                           bool failIfExists, const std::atomic<bool>& cancel) {
     if (cancel.load()) return ERROR_REQUEST_ABORTED;
+    if (CopyFileExIgnoresCancel()) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (Attributes(from, &data) == ERROR_SUCCESS &&
+            ((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow) >= kCopyByHandFrom)
+            return CopyByHand(from, to, failIfExists, cancel);
+    }
     const DWORD flags = failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0;
     LPVOID data = const_cast<std::atomic<bool>*>(&cancel);
     ::SetLastError(0);
