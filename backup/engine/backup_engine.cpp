@@ -52,7 +52,7 @@ constexpr char kNetworkReason[] = "Network Drive unavailable";
 }  // namespace
 
 BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed)
-    : app_(app), view_(view), exclusions_(exclusions), failed_(failed) {}
+    : app_(app), view_(view), exclusions_(exclusions), failed_(failed), listings_(app.os.files) {}
 
 BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : engine_(engine) {
     if (engine_.runDepth_++ == 0) engine_.Stats.Begin(trigger, engine_.app_.os.clock.Now());
@@ -111,6 +111,12 @@ namespace {
 // Files this large gain nothing from company: one at a time on the disk.
 constexpr std::uint64_t kLargeFile = 8ull << 20;
 }  // namespace
+
+bool BackupEngine::WorthListing(const std::string& source) const {
+    if (rowsInFolder_.empty()) return false;
+    const auto rows = rowsInFolder_.find(source.substr(0, source.rfind('\\') + 1));
+    return rows != rowsInFolder_.end() && rows->second >= FolderListings::kListFrom;
+}
 
 int BackupEngine::DefaultCopyWorkers() {
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
@@ -391,8 +397,9 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
 
     // One query of the copy: when it is there its folder is too (told to the folders known
     // once the copy is found out of date: a run with nothing to copy spares the work).
+    const bool listFolder = WorthListing(sFile);
     FileInfo backup;
-    const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
+    const bool backupExists = IsFile(listings_.GetFileInfo(mirror, &backup, listFolder), backup);
     std::string folderProblem;
     if (!backupExists) folderProblem = EnsureMirrorFolder(mirrorFolder);
 
@@ -402,7 +409,7 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     }
 
     FileInfo source;
-    if (!IsFile(app_.os.files.GetFileInfo(sFile, &source), source)) {
+    if (!IsFile(listings_.GetFileInfo(sFile, &source, listFolder), source)) {
         if (NetworkDriveUnavailable(sFile)) {
             UnavailableDrive = sFile.substr(0, 2);
             AddGroup({kNetworkHeading, UnavailableDrive + "\\", ""});
@@ -580,6 +587,22 @@ void BackupEngine::BackUpAll() {
     app_.toolkit.DoEvents();
     ClearRunFlags();
     exclusions_.Reload();
+    // A folder with many rows is listed once for them all, in its turn (and its mirror
+    // folder with it). What a listing shows is forgotten when the pass ends, however it
+    // ends: the next pass, and the re-scan after this one, ask afresh.
+    struct Forget {
+        BackupEngine& engine;
+        ~Forget() {
+            engine.listings_.Clear();
+            engine.rowsInFolder_.clear();
+        }
+    } forget{*this};
+    if (listingsOn_) {
+        for (int row = 0; row < view_.RowCount(); ++row) {
+            const std::string& path = view_.Row(row);
+            ++rowsInFolder_[path.substr(0, path.rfind('\\') + 1)];
+        }
+    }
     CopyBatch batch(*this);
     const int rows = view_.RowCount();
     for (int row = 0; row < rows; ++row) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "backup/core/last_run.h"
 #include "backup/core/run_stats.h"
 #include "backup/engine/copy_pool.h"
+#include "backup/engine/folder_listings.h"
 #include "platform/files.h"
 
 namespace tolvane {
@@ -64,6 +66,9 @@ public:
     // on two processors: two workers copy a tree of small files faster than four).
     static int DefaultCopyWorkers();
     void SetCopyWorkers(int workers) { copyWorkers_ = workers < 0 ? 0 : workers; }
+    // Whether the pass over the list asks a folder with many listed files for all of
+    // them at once (FolderListings) rather than each file; on by default.
+    void SetFolderListings(bool on) { listingsOn_ = on; }
     int CopyWorkers() const { return copyWorkers_; }
     // Marks a pass over many files (the list, the re-scan, a folder add): within it the
     // copies go to the workers while every decision stays here, in list order, and the
@@ -199,6 +204,11 @@ private:
     static constexpr std::uint64_t kFreeSpaceAge = 2000;  // milliseconds
 
     int copyWorkers_ = DefaultCopyWorkers();
+    // The pass over the list: how many rows each source folder holds, and the listings.
+    bool listingsOn_ = true;
+    std::unordered_map<std::string, int> rowsInFolder_;
+    FolderListings listings_;
+    bool WorthListing(const std::string& source) const;
     int batchDepth_ = 0;
     std::unique_ptr<CopyPool> pool_;
     std::deque<Outcome> outcomes_;

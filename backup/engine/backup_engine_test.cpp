@@ -506,7 +506,7 @@ void ListTree(fakes::FakeFileSystem& fs, const std::string& folder, std::vector<
 
 // Many small files between the faults, so that copies are in flight whenever a fault's
 // outcome is decided. With `spaceStop` the program folder's drive fills part-way.
-RunResult RunFaultWorld(int workers, bool spaceStop) {
+RunResult RunFaultWorld(int workers, bool spaceStop, bool listings = true) {
     EngineWorld w;
     fakes::FakeFileSystem& fs = w.os.files;
     fs.AddNetworkDrive('N');
@@ -553,6 +553,7 @@ RunResult RunFaultWorld(int workers, bool spaceStop) {
     fs.SetConnected('N', false);
     w.copyWorkers = workers;
     w.Start(lines);
+    w.engine().SetFolderListings(listings);
     w.form().Check6.SetValue(1);
     fs.FailCopiesPartway(EngineWorld::Mirror("C:\\Data\\f27-disk-full.txt"),
                          platform::kErrorDiskFull);
@@ -583,7 +584,8 @@ RunResult RunFaultWorld(int workers, bool spaceStop) {
 TEST(CopyWorkersTest, EveryFaultEndsAsInAOneAtATimeRun) {
     for (const bool spaceStop : {false, true}) {
         SCOPED_TRACE(spaceStop ? "the drive fills part-way" : "room enough, then a re-scan");
-        const RunResult alone = RunFaultWorld(0, spaceStop);
+        // One copy at a time, each file asked about itself: the run as it always was.
+        const RunResult alone = RunFaultWorld(0, spaceStop, false);
         // The world shows the faults it is meant to: they are in the one-at-a-time run.
         EXPECT_TRUE(alone.failed);
         // (Rows run sorted: the pulled drive's file comes after the space stop.)
@@ -593,6 +595,12 @@ TEST(CopyWorkersTest, EveryFaultEndsAsInAOneAtATimeRun) {
             EXPECT_NE(std::find(alone.failures.begin(), alone.failures.end(), row),
                       alone.failures.end())
                 << row;
+        // Folders listed once for their files, one at a time and with workers.
+        const RunResult listed = RunFaultWorld(0, spaceStop);
+        EXPECT_EQ(listed.files, alone.files);
+        EXPECT_EQ(listed.failures, alone.failures);
+        EXPECT_EQ(listed.marks, alone.marks);
+        EXPECT_EQ(listed.messages, alone.messages);
         for (int round = 0; round < 5; ++round) {
             const RunResult pooled = RunFaultWorld(4, spaceStop);
             EXPECT_EQ(pooled.files, alone.files);

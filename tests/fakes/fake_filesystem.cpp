@@ -771,6 +771,7 @@ long FakeFileSystem::GetFileSize(const std::string& path, std::uint64_t* size) {
 
 long FakeFileSystem::GetFileInfo(const std::string& path, platform::FileInfo* info) {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
+    ++infoQueries_;
     *info = platform::FileInfo{};
     Located at;
     if (long status = Locate(path, &at)) return status;

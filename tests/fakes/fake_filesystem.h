@@ -4,6 +4,7 @@
 // 8.3 short names, wildcard searches with "." and "..", files held open by another
 // program, network drives that can be unplugged, free space per drive, and writes that
 // fail on demand. One object serves as both the file system and the volumes.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -105,6 +106,8 @@ public:
     void SlowCopiesFrom(const std::string& source, int milliseconds);
     // How many times FlushFile succeeded for a path.
     int FlushCount(const std::string& path) const;
+    // How many times GetFileInfo was asked, whatever it answered.
+    int InfoQueries() const { return infoQueries_.load(); }
 
     // --- platform::FileSystem ---
     long OpenForRead(const std::string& path) override;
@@ -166,6 +169,7 @@ private:
 
     // One lock for every call: the copy workers of a run call in from their threads.
     mutable std::recursive_mutex mutex_;
+    std::atomic<int> infoQueries_{0};
     FakeClock* clock_;
     std::map<char, std::unique_ptr<Drive>> drives_;
     std::vector<Failure> failures_;
