@@ -135,9 +135,11 @@ WindowRuns RunThroughTheWindow(const std::string& programExe, const std::string&
     auto updateNow = [&](std::string* text) {
         const auto start = Clock::now();
         driver::Command(main, ui::ControlId("Command1", 2));
-        // Looked for every 5 ms: the run's end is timed to within a little of it, and the
-        // looking takes little from the program.
-        const auto box = driver::WaitForMessageBox(program, 600000, 5);
+        // Looked for every 5 ms in the first second (a short run is timed to within a
+        // little of its end), then every 50 ms: each look is a round of calls to the Wine
+        // server, which the program's own copies queue at too.
+        auto box = driver::WaitForMessageBox(program, 1000, 5);
+        if (!box) box = driver::WaitForMessageBox(program, 600000, 50);
         const double seconds = Since(start);
         if (!box) {
             *text = "<no message>";
