@@ -112,9 +112,13 @@ namespace {
 constexpr std::uint64_t kLargeFile = 8ull << 20;
 }  // namespace
 
+std::string BackupEngine::RowFolder(const std::string& source) {
+    return source.substr(0, source.rfind('\\') + 1);
+}
+
 bool BackupEngine::WorthListing(const std::string& source) const {
     if (rowsInFolder_.empty()) return false;
-    const auto rows = rowsInFolder_.find(source.substr(0, source.rfind('\\') + 1));
+    const auto rows = rowsInFolder_.find(RowFolder(source));
     return rows != rowsInFolder_.end() && rows->second >= FolderListings::kListFrom;
 }
 
@@ -590,18 +594,15 @@ void BackupEngine::BackUpAll() {
     // A folder with many rows is listed once for them all, in its turn (and its mirror
     // folder with it). What a listing shows is forgotten when the pass ends, however it
     // ends: the next pass, and the re-scan after this one, ask afresh.
-    struct Forget {
+    struct ForgetListings {
         BackupEngine& engine;
-        ~Forget() {
+        ~ForgetListings() {
             engine.listings_.Clear();
             engine.rowsInFolder_.clear();
         }
-    } forget{*this};
+    } forgetListings{*this};
     if (listingsOn_) {
-        for (int row = 0; row < view_.RowCount(); ++row) {
-            const std::string& path = view_.Row(row);
-            ++rowsInFolder_[path.substr(0, path.rfind('\\') + 1)];
-        }
+        for (int row = 0; row < view_.RowCount(); ++row) ++rowsInFolder_[RowFolder(view_.Row(row))];
     }
     CopyBatch batch(*this);
     const int rows = view_.RowCount();

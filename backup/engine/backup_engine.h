@@ -208,6 +208,8 @@ private:
     bool listingsOn_ = true;
     std::unordered_map<std::string, int> rowsInFolder_;
     FolderListings listings_;
+    // The key of a row's folder in rowsInFolder_: the path up to its last backslash.
+    static std::string RowFolder(const std::string& source);
     bool WorthListing(const std::string& source) const;
     int batchDepth_ = 0;
     std::unique_ptr<CopyPool> pool_;

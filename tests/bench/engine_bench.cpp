@@ -159,6 +159,12 @@ WindowRuns RunThroughTheWindow(const std::string& programExe, const std::string&
     return runs;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // First runs of the shipped program (A) and of the one without progress (B), in pairs
 // whose order alternates (A B, B A, ...) so a drift of the machine falls on both alike.
 int ProgressCost(const std::string& work, const std::vector<std::string>& sources, int pairs) {
@@ -182,22 +188,15 @@ int ProgressCost(const std::string& work, const std::vector<std::string>& source
                     b, a / b);
         std::fflush(stdout);
     }
-    std::vector<double> sorted = ratios;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    const double median = Median(ratios);
+    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
     std::printf(
         "\nfirst run of 10,000 small files through the window, with progress against without:\n"
         "median ratio %.3f (min %.3f, max %.3f) over %d pairs (goal <= 1.03)%s\n",
-        median, sorted.front(), sorted.back(), pairs, median <= 1.03 ? "" : "   MISSED");
+        median, *least, *most, pairs, median <= 1.03 ? "" : "   MISSED");
     return 0;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The bare loops do the least work of the same job: each file copied to, or queried at,
 // the path its copy has under a program folder (as deep as the program's own copies).

@@ -46,6 +46,19 @@ protected:
         driver::Answer(*box, 1);  // OK
         return box->text;
     }
+    // Waits until "Update now" can be pressed, and presses it.
+    void PressUpdateNowOnceEnabled(driver::Window main) {
+        driver::Window updateNow = Control(main, "Command1", 2);
+        ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabled(updateNow); }, 60000));
+        driver::Command(main, ui::ControlId("Command1", 2));
+    }
+    // Presses "Exit"; the seconds until the program had ended, or -1 when it did not.
+    double SecondsFromExitToTheEnd(driver::Program& program, driver::Window main) {
+        driver::Command(main, ui::ControlId("Command1", 1));
+        const auto started = std::chrono::steady_clock::now();
+        if (!program.WaitForExit(kWait).has_value()) return -1;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
     // The failure window: the shown top window that carries the hint.
     driver::Window FailureWindow(driver::Program& program) {
         driver::Window found = 0;
@@ -291,17 +304,12 @@ TEST_F(EngineE2E, ExitDuringUpdateNowStopsTheRunAndEndsTheProgramPromptly) {
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
-    driver::Window updateNow = Control(main, "Command1", 2);
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabled(updateNow); }, 60000));
-    driver::Command(main, ui::ControlId("Command1", 2));
+    ASSERT_NO_FATAL_FAILURE(PressUpdateNowOnceEnabled(main));
     ASSERT_TRUE(driver::WaitUntil([&] { return done() >= 200; }, 60000));
 
     const int before = done();
-    driver::Command(main, ui::ControlId("Command1", 1));
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = SecondsFromExitToTheEnd(program, main);
+    ASSERT_GE(seconds, 0.0) << "Exit did not end the program";
     // Wine without a window manager takes some 4 seconds to take a tray icon down.
     EXPECT_LT(seconds, 6.0);
     const int copies = done();
@@ -347,16 +355,11 @@ TEST_F(EngineE2E, ExitDuringTheCopyOfAHugeFileGivesItUpAndKeepsTheOldCopy) {
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
-    driver::Window updateNow = Control(main, "Command1", 2);
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabled(updateNow); }, 60000));
-    driver::Command(main, ui::ControlId("Command1", 2));
+    ASSERT_NO_FATAL_FAILURE(PressUpdateNowOnceEnabled(main));
     // Under way: its temporary copy is there and still short of the whole.
     ASSERT_TRUE(driver::WaitUntil([&] { return !temps().empty(); }, 60000));
-    driver::Command(main, ui::ControlId("Command1", 1));
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(program.WaitForExit(kWait).has_value()) << "Exit did not end the program";
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = SecondsFromExitToTheEnd(program, main);
+    ASSERT_GE(seconds, 0.0) << "Exit did not end the program";
     std::printf("ended %.2f s after Exit\n", seconds);
     // Wine without a window manager takes some 4 seconds to take a tray icon down.
     EXPECT_LT(seconds, 6.0);

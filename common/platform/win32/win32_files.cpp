@@ -147,8 +147,8 @@ constexpr std::uint64_t kCopyByHandFrom = 8ull << 20;
 // The source's bytes, last-write time and attributes, as CopyFile keeps them, in chunks of
 // 1 MB with the flag looked at between them. A copy that fails or is given up leaves no
 // target.
-long CopyByHand(const std::string& from, const std::string& to, bool failIfExists,
-                const std::atomic<bool>& cancel) {
+long CopyByHand(Win32FileSystem& files, const std::string& from, const std::string& to,
+                bool failIfExists, const std::atomic<bool>& cancel) {
     ScopedFile source = Open(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
                              FILE_FLAG_SEQUENTIAL_SCAN);
     if (!source) return LastErrorOr();
@@ -189,13 +189,8 @@ long CopyByHand(const std::string& from, const std::string& to, bool failIfExist
     target.reset();
     if (status != ERROR_SUCCESS) {
         // Made here, so removed here, whatever its attributes.
-        if (IsLongPath(to)) {
-            ::SetFileAttributesW(LongForm(to).c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileW(LongForm(to).c_str());
-        } else {
-            ::SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileA(to.c_str());
-        }
+        files.SetAttributes(to, FILE_ATTRIBUTE_NORMAL);
+        files.DeleteFile(to);
     }
     return status;
 }
@@ -209,7 +204,7 @@ long Win32FileSystem::CopyFileCancellable(const std::string& from, const std::st
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (Attributes(from, &data) == ERROR_SUCCESS &&
             ((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow) >= kCopyByHandFrom)
-            return CopyByHand(from, to, failIfExists, cancel);
+            return CopyByHand(*this, from, to, failIfExists, cancel);
     }
     const DWORD flags = failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0;
     LPVOID data = const_cast<std::atomic<bool>*>(&cancel);
