@@ -317,6 +317,7 @@ std::string BackupEngine::EnsureMirrorFolder(const std::string& folder) {
         }
     }
     knownFolders_.insert(key);
+    listings_.FolderMade(folder);
     return "";
 }
 
@@ -462,6 +463,7 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     copy.sourceAttributes = source.attributes;
     copy.bytes = source.size;
     copy.backupBytes = backupExists ? backup.size : 0;
+    listings_.Writing(mirror);
     if (Pooled()) {
         HandOverCopy(std::move(copy));
         return;

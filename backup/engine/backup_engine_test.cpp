@@ -540,6 +540,16 @@ RunResult RunFaultWorld(int workers, bool spaceStop, bool listings = true) {
             case 33: add("C:\\Data\\f33-big.bin", std::string(3000, 'B')); break;
         }
     }
+    // A folder with no copies yet (its mirror folder is made by the run), a file of it
+    // missing and one locked.
+    for (int i = 0; i < 10; ++i) {
+        const std::string photo = "C:\\Photos\\p" + std::to_string(i) + ".jpg";
+        if (i == 3)
+            lines.push_back(photo);
+        else
+            add(photo, std::string(80, 'p'));
+    }
+    fs.Lock("C:\\Photos\\p5.jpg");
     // A watched folder with new files, one of them locked.
     for (int i = 0; i < 12; ++i)
         fs.AddFile("C:\\Watch\\w" + std::to_string(10 + i) + ".txt", std::string(50, 'w'), kTuesday);

@@ -1,5 +1,6 @@
 #include "backup/engine/folder_listings.h"
 
+#include <string_view>
 #include <vector>
 
 #include "backup/list/backup_list.h"
@@ -13,26 +14,57 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// A name a listing that does not show answers for, as not there: plain ASCII letters,
+// digits and marks a name may hold. Anything else is asked about itself: a "~" may make a
+// short name ("PROGRA~1" finds "Program Files"), Windows may fold the case of other
+// letters otherwise than LowerPath, a "/" divides the path, and a query passes over a
+// name's last dots and spaces.
+bool MissMeansNotThere(const std::string& name) {
+    if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                                  (c >= 'A' && c <= 'Z');
+        if (!alphanumeric && std::string_view(" !#$%&'()+,-.;=@[]^_`{}").find(ch) ==
+                                 std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void FolderListings::Clear() { listings_.clear(); }
 
-const FolderListings::Listing& FolderListings::ListingOf(const std::string& folderKey,
-                                                         const std::string& folder) {
+FolderListings::Listing* FolderListings::Known(const std::string& folderKey) {
     const auto known = listings_.find(folderKey);
-    if (known != listings_.end()) return known->second;
+    return known == listings_.end() ? nullptr : &known->second;
+}
+
+FolderListings::Listing& FolderListings::ListingOf(const std::string& folderKey,
+                                                   const std::string& folder) {
+    if (Listing* known = Known(folderKey)) return *known;
     Listing& listing = listings_[folderKey];
     std::vector<platform::FindData> found;
-    if (platform::Find(files_, folder + "\\*.*", platform::FindFilter::Everything, &found) !=
-        platform::kErrorSuccess)
+    const long status =
+        platform::Find(files_, folder + "\\*.*", platform::FindFilter::Everything, &found);
+    // A folder reached through a short name may be reached by its long name too, in a
+    // listing of its own: what it does not show is asked about.
+    listing.missesKnown = folder.find('~') == std::string::npos;
+    if (status == platform::kErrorPathNotFound && listing.missesKnown) {
+        listing.state = Listing::State::NotThere;
         return listing;
-    listing.listed = true;
+    }
+    if (status != platform::kErrorSuccess) return listing;
+    listing.state = Listing::State::Listed;
     for (const auto& entry : found) {
         // Only plain files are taken from the listing: a link answers for its target
         // when asked itself, and a lost name names no file.
         if (entry.nameLost ||
-            (entry.attributes & (platform::kAttrDirectory | platform::kAttrReparsePoint)))
+            (entry.attributes & (platform::kAttrDirectory | platform::kAttrReparsePoint))) {
+            listing.askThemselves.insert(LowerPath(entry.name));
             continue;
+        }
         platform::FileInfo info;
         info.attributes = entry.attributes;
         info.size = entry.size;
@@ -42,27 +74,45 @@ const FolderListings::Listing& FolderListings::ListingOf(const std::string& fold
     return listing;
 }
 
+void FolderListings::FolderMade(const std::string& folder) {
+    Listing* listing = Known(LowerPath(folder));
+    if (listing && listing->state == Listing::State::NotThere)
+        listing->state = Listing::State::Listed;
+}
+
+void FolderListings::Writing(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (folder.empty()) return;
+    Listing* listing = Known(LowerPath(folder));
+    if (!listing || listing->state != Listing::State::Listed) return;
+    const std::string name = LowerPath(path.substr(folder.size() + 1));
+    listing->files.erase(name);
+    listing->askThemselves.insert(name);
+}
+
 long FolderListings::GetFileInfo(const std::string& path, platform::FileInfo* info,
                                  bool listFolder) {
     const std::string folder = FolderOf(path);
-    if (!folder.empty()) {
-        const std::string folderKey = LowerPath(folder);
-        const Listing* listing = nullptr;
-        if (listFolder) {
-            listing = &ListingOf(folderKey, folder);
-        } else {
-            const auto known = listings_.find(folderKey);
-            if (known != listings_.end()) listing = &known->second;
-        }
-        if (listing && listing->listed) {
-            const auto file = listing->files.find(LowerPath(path.substr(folder.size() + 1)));
-            if (file != listing->files.end()) {
-                *info = file->second;
-                return platform::kErrorSuccess;
-            }
-        }
+    if (folder.empty()) return files_.GetFileInfo(path, info);
+    const std::string folderKey = LowerPath(folder);
+    const Listing* listing = listFolder ? &ListingOf(folderKey, folder) : Known(folderKey);
+    if (!listing || listing->state == Listing::State::Unlisted)
+        return files_.GetFileInfo(path, info);
+    if (listing->state == Listing::State::NotThere) {
+        *info = platform::FileInfo{};
+        return platform::kErrorPathNotFound;
     }
-    return files_.GetFileInfo(path, info);
+    const std::string name = path.substr(folder.size() + 1);
+    const std::string key = LowerPath(name);
+    const auto file = listing->files.find(key);
+    if (file != listing->files.end()) {
+        *info = file->second;
+        return platform::kErrorSuccess;
+    }
+    if (!listing->missesKnown || listing->askThemselves.count(key) || !MissMeansNotThere(name))
+        return files_.GetFileInfo(path, info);
+    *info = platform::FileInfo{};
+    return platform::kErrorFileNotFound;
 }
 
 }  // namespace tolvane

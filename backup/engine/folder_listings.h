@@ -1,11 +1,19 @@
 #pragma once
 // One listing of a folder in place of a query of each of its files: a pass over a list
-// that holds many files of a folder (and of its mirror folder) asks the folder once. A
-// file the listing does not show as a plain file (missing, a folder, a link, a name that
-// does not match the listing's, a folder that cannot be listed) is asked about itself,
-// so every answer but "here it is" comes from the file's own query.
+// that holds many files of a folder (and of its mirror folder) asks the folder once.
+// A listing answers for every name of its folder:
+// - a plain file it shows, with the details it shows;
+// - a name it does not show at all is not there, as a query would answer, when the name
+//   is plain ASCII without a "~" and the folder's path has no "~" (anything else may be a
+//   short name, or a name whose case Windows folds otherwise, and is asked about itself);
+// - a folder, a link or a lost name is asked about itself, and so is a name the pass has
+//   written to since (its copy);
+// - a folder that is not there answers for its files that their path is not found, until
+//   the pass makes it (it is then an empty folder of the pass's own).
+// A folder that cannot be listed for any other reason has each of its files asked.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/files.h"
 
@@ -22,15 +30,23 @@ public:
     // GetFileInfo of `path`: from its folder's listing (made at the first such call) when
     // `listFolder`, or when the folder was listed already; otherwise the file's own.
     long GetFileInfo(const std::string& path, platform::FileInfo* info, bool listFolder);
+    // The pass made `folder`: a listing that found it not there now knows it empty.
+    void FolderMade(const std::string& folder);
+    // The pass is writing `path` (a copy): from now on it is asked about itself.
+    void Writing(const std::string& path);
     // Everything known is dropped (a new pass lists afresh).
     void Clear();
 
 private:
     struct Listing {
-        bool listed = false;  // false: the folder could not be listed; ask each file
+        enum class State { Unlisted, Listed, NotThere } state = State::Unlisted;
+        bool missesKnown = false;  // a name it does not show may be not there
+
         std::unordered_map<std::string, platform::FileInfo> files;  // by lower-case name
+        std::unordered_set<std::string> askThemselves;              // lower-case names
     };
-    const Listing& ListingOf(const std::string& folderKey, const std::string& folder);
+    Listing& ListingOf(const std::string& folderKey, const std::string& folder);
+    Listing* Known(const std::string& folderKey);
 
     platform::FileSystem& files_;
     std::unordered_map<std::string, Listing> listings_;  // by lower-case folder

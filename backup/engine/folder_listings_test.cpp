@@ -9,17 +9,20 @@ namespace {
 
 using platform::FileTime;
 
-// A folder's listing answers for its plain files, in any case of their names; anything
-// it does not show as a plain file is asked about itself, so every "not there" and every
-// error is the file's own answer.
-TEST(FolderListings, OneListingAnswersForItsPlainFilesAndTheRestAreAskedThemselves) {
+// A folder's listing answers for its plain files, in any case of their names, and for a
+// plain name it does not show; a folder that is not there answers for its files. Anything
+// else (a folder, a short name, a name of other letters, a name ending in a dot) is asked
+// about itself, and so is every file of a folder not worth a listing.
+TEST(FolderListings, OneListingAnswersForItsFolderAndTheRestAreAskedThemselves) {
     fakes::FakeFileSystem fs;
     fs.AddDrive('C');
     const FileTime monday{133500000000000000ull};
     fs.AddFile("C:\\D\\a.txt", "aaa", monday);
     fs.AddFile("C:\\D\\B.TXT", "bb", monday, platform::kAttrReadOnly | platform::kAttrArchive);
+    fs.AddFile("C:\\D\\Long name.text", "long", monday);  // short name LONGNA~1.TEX
     fs.AddFolder("C:\\D\\sub");
     fs.AddFile("C:\\E\\e.txt", "e", monday);
+    fs.AddFile("C:\\F~1\\f.txt", "f", monday);
     FolderListings listings(fs);
 
     const struct Case {
@@ -31,10 +34,16 @@ TEST(FolderListings, OneListingAnswersForItsPlainFilesAndTheRestAreAskedThemselv
     } cases[] = {
         {"C:\\D\\a.txt", true, platform::kErrorSuccess, 3, 0},
         {"C:\\d\\b.txt", true, platform::kErrorSuccess, 2, 0},
-        {"C:\\D\\missing.txt", true, platform::kErrorFileNotFound, 0, 1},
+        {"C:\\D\\missing.txt", true, platform::kErrorFileNotFound, 0, 0},
+        {"C:\\D\\LONGNA~1.TEX", true, platform::kErrorSuccess, 4, 1},
+        {"C:\\D\\a.txt.", true, platform::kErrorSuccess, 3, 1},  // the query drops the dot
+        {"C:\\D\\\xe9t\xe9.txt", true, platform::kErrorFileNotFound, 0, 1},
         {"C:\\D\\sub", true, platform::kErrorSuccess, 0, 1},
         {"C:\\E\\e.txt", false, platform::kErrorSuccess, 1, 1},  // not worth a listing
-        {"C:\\Gone\\x.txt", true, platform::kErrorPathNotFound, 0, 1},
+        {"C:\\E\\gone.txt", false, platform::kErrorFileNotFound, 0, 1},
+        {"C:\\F~1\\g.txt", true, platform::kErrorFileNotFound, 0, 1},  // a short folder
+        {"C:\\Gone\\x.txt", true, platform::kErrorPathNotFound, 0, 0},
+        {"C:\\Gone\\y.txt", true, platform::kErrorPathNotFound, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -50,15 +59,54 @@ TEST(FolderListings, OneListingAnswersForItsPlainFilesAndTheRestAreAskedThemselv
     platform::FileInfo b;
     ASSERT_EQ(platform::kErrorSuccess, listings.GetFileInfo("C:\\D\\B.TXT", &b, true));
     EXPECT_EQ(platform::kAttrReadOnly | platform::kAttrArchive, b.attributes);
+}
 
-    // What a listing showed stands until it is cleared, then the folder is asked again.
+// What a listing showed stands while the pass goes on, but for what the pass itself
+// makes: a folder it made is known empty, and a file it writes is asked about from then
+// on. Once cleared, everything is asked afresh.
+TEST(FolderListings, WhatThePassMakesIsAskedAboutAndTheRestStandsUntilCleared) {
+    fakes::FakeFileSystem fs;
+    fs.AddDrive('C');
+    const FileTime monday{133500000000000000ull};
+    fs.AddFile("C:\\D\\a.txt", "aaa", monday);
+    FolderListings listings(fs);
+    platform::FileInfo info;
+    auto ask = [&](const char* path, bool listFolder) {
+        return listings.GetFileInfo(path, &info, listFolder);
+    };
+    ASSERT_EQ(platform::kErrorSuccess, ask("C:\\D\\a.txt", true));
+    ASSERT_EQ(platform::kErrorPathNotFound, ask("C:\\New\\x.txt", true));
+
+    // Changed behind the listing's back: the listing's answers stand.
     fs.AddFile("C:\\D\\a.txt", "changed", FileTime{monday.ticks + 1});
-    platform::FileInfo a;
-    ASSERT_EQ(platform::kErrorSuccess, listings.GetFileInfo("C:\\D\\a.txt", &a, false));
-    EXPECT_EQ(3u, a.size);
+    fs.AddFile("C:\\D\\b.txt", "b", monday);
+    EXPECT_EQ(platform::kErrorSuccess, ask("C:\\D\\a.txt", false));
+    EXPECT_EQ(3u, info.size);
+    EXPECT_EQ(platform::kErrorFileNotFound, ask("C:\\D\\b.txt", false));
+
+    // Written by the pass: asked about itself.
+    listings.Writing("C:\\D\\a.txt");
+    listings.Writing("C:\\D\\b.txt");
+    EXPECT_EQ(platform::kErrorSuccess, ask("C:\\D\\a.txt", false));
+    EXPECT_EQ(7u, info.size);
+    EXPECT_EQ(platform::kErrorSuccess, ask("C:\\D\\b.txt", false));
+
+    // Made by the pass: empty but for what the pass writes into it.
+    fs.AddFolder("C:\\New");
+    listings.FolderMade("C:\\NEW");
+    int before = fs.InfoQueries();
+    EXPECT_EQ(platform::kErrorFileNotFound, ask("C:\\New\\x.txt", true));
+    EXPECT_EQ(0, fs.InfoQueries() - before);
+    fs.AddFile("C:\\New\\x.txt", "x", monday);
+    listings.Writing("C:\\New\\x.txt");
+    EXPECT_EQ(platform::kErrorSuccess, ask("C:\\New\\x.txt", true));
+
     listings.Clear();
-    ASSERT_EQ(platform::kErrorSuccess, listings.GetFileInfo("C:\\D\\a.txt", &a, true));
-    EXPECT_EQ(7u, a.size);
+    fs.AddFile("C:\\New\\y.txt", "y", monday);
+    before = fs.InfoQueries();
+    EXPECT_EQ(platform::kErrorSuccess, ask("C:\\New\\y.txt", true));
+    EXPECT_EQ(0, fs.InfoQueries() - before);  // listed afresh
+    EXPECT_EQ(platform::kErrorSuccess, ask("C:\\D\\b.txt", false));
 }
 
 }  // namespace

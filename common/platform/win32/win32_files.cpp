@@ -249,15 +249,25 @@ long Win32FileSystem::FindAll(const std::string& pattern, std::vector<FindData>*
     // FindFirstFileA would hand it back with "?" or, worse, best-fit letters that name
     // another file.
     const std::wstring wide = IsLongPath(pattern) ? LongPattern(pattern) : Widen(pattern);
+    // No short names (no entry uses them), fetched in large batches: the same entries,
+    // a good deal faster over a big folder on Windows and under Wine alike.
     WIN32_FIND_DATAW data;
     ::SetLastError(0);
-    ScopedFind find(::FindFirstFileW(wide.c_str(), &data));
+    ScopedFind find(::FindFirstFileExW(wide.c_str(), FindExInfoBasic, &data,
+                                       FindExSearchNameMatch, nullptr,
+                                       FIND_FIRST_EX_LARGE_FETCH));
     if (!find) return NoEntries(ERROR_FILE_NOT_FOUND);
     do {
         bool lost = false;
         found->push_back(Entry(data, ToAnsiExact(data.cFileName, &lost)));
         found->back().nameLost = lost;
     } while (::FindNextFileW(find.get(), &data));
+    // A listing cut short by an error is that error, never a folder of fewer files.
+    const DWORD ended = ::GetLastError();
+    if (ended != ERROR_NO_MORE_FILES) {
+        found->clear();
+        return ended != ERROR_SUCCESS ? static_cast<long>(ended) : ERROR_READ_FAULT;
+    }
     return ERROR_SUCCESS;
 }
 
