@@ -124,7 +124,7 @@ bool BackupEngine::WorthListing(const std::string& source) const {
 
 int BackupEngine::DefaultCopyWorkers() {
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors, 2, 4);
+    return std::clamp(processors + 1, 3, 4);
 }
 
 BackupEngine::CopyBatch::CopyBatch(BackupEngine& engine)

@@ -61,9 +61,11 @@ public:
     // --- Copying on worker threads ---
     // How many copies of a pass run at once on worker threads. 0: each file is copied on
     // the window thread before the next is looked at (the outcomes are the same).
-    // By default one a processor, two to four: small copies wait on the disk and gain
-    // from company, but more copies than processors only take turns (measured under Wine
-    // on two processors: two workers copy a tree of small files faster than four).
+    // By default one more than there are processors, three to four: a small copy spends
+    // much of its time waiting on the disk (and under Wine on its server), so one worker
+    // more than processors keeps them all busy, while many more only take turns
+    // (measured under Wine on two processors, through the window: three workers took
+    // about 0.69 of a bare one-thread copy loop, two about 0.77, four about 0.77).
     static int DefaultCopyWorkers();
     void SetCopyWorkers(int workers) { copyWorkers_ = workers < 0 ? 0 : workers; }
     // Whether the pass over the list asks a folder with many listed files for all of

@@ -34,7 +34,10 @@ bool MissMeansNotThere(const std::string& name) {
 
 }  // namespace
 
-void FolderListings::Clear() { listings_.clear(); }
+void FolderListings::Clear() {
+    listings_.clear();
+    for (Recent& recent : recent_) recent = Recent{};
+}
 
 FolderListings::Listing* FolderListings::Known(const std::string& folderKey) {
     const auto known = listings_.find(folderKey);
@@ -94,8 +97,19 @@ long FolderListings::GetFileInfo(const std::string& path, platform::FileInfo* in
                                  bool listFolder) {
     const std::string folder = FolderOf(path);
     if (folder.empty()) return files_.GetFileInfo(path, info);
-    const std::string folderKey = LowerPath(folder);
-    const Listing* listing = listFolder ? &ListingOf(folderKey, folder) : Known(folderKey);
+    // A pass asks about the files of a folder and of its mirror folder in turn, many
+    // files in a row: the two listings asked last are at hand.
+    const Listing* listing = nullptr;
+    for (const Recent& recent : recent_)
+        if (recent.listing && recent.folder == folder) listing = recent.listing;
+    if (!listing) {
+        const std::string folderKey = LowerPath(folder);
+        listing = listFolder ? &ListingOf(folderKey, folder) : Known(folderKey);
+        if (listing) {
+            recent_[1] = std::move(recent_[0]);
+            recent_[0] = Recent{folder, listing};
+        }
+    }
     if (!listing || listing->state == Listing::State::Unlisted)
         return files_.GetFileInfo(path, info);
     if (listing->state == Listing::State::NotThere) {

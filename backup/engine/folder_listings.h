@@ -50,6 +50,12 @@ private:
 
     platform::FileSystem& files_;
     std::unordered_map<std::string, Listing> listings_;  // by lower-case folder
+    // The two listings asked last, by their folders as asked.
+    struct Recent {
+        std::string folder;
+        const Listing* listing = nullptr;
+    };
+    Recent recent_[2];
 };
 
 }  // namespace tolvane
