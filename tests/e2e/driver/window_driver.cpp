@@ -104,6 +104,17 @@ std::vector<Window> Program::TopWindows() const {
     return out;
 }
 
+std::vector<Window> Program::TopDialogs() const {
+    std::vector<Window> out;
+    for (HWND h = FindWindowExA(nullptr, nullptr, "#32770", nullptr); h;
+         h = FindWindowExA(nullptr, h, "#32770", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == processId_) out.push_back(W(h));
+    }
+    return out;
+}
+
 Window Program::WaitForWindow(const std::string& title, int milliseconds, bool mustBeVisible) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     do {
@@ -120,9 +131,9 @@ std::optional<MessageBoxView> WaitForMessageBox(const Program& program, int mill
                                                 int pollMilliseconds) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     do {
-        for (Window w : program.TopWindows()) {
+        for (Window w : program.TopDialogs()) {
             HWND h = H(w);
-            if (ClassOf(h) != "#32770" || !IsWindowVisible(h)) continue;
+            if (!IsWindowVisible(h)) continue;
             MessageBoxView view;
             view.window = w;
             view.title = Text(w);

@@ -33,6 +33,10 @@ public:
     // appears in time.
     Window WaitForWindow(const std::string& title, int milliseconds, bool mustBeVisible);
     std::vector<Window> TopWindows() const;
+    // Its top-level dialogs (message boxes among them): found by their class, a look
+    // that costs the Wine server one request rather than one for every window of the
+    // desktop, so that a wait polling for a message box weighs little on a run it times.
+    std::vector<Window> TopDialogs() const;
 
 private:
     platform::Handle process_ = 0;
