@@ -132,6 +132,10 @@ WindowRuns RunThroughTheWindow(const std::string& programExe, const std::string&
         std::printf("warning: the program's window did not come up\n");
         return runs;
     }
+    // A user clicks "Update now" some while after the window came up, not at once: for the
+    // first seconds Wine's desktop is still showing the new window and taking in the tray
+    // icon (measured: a click at once took about 0.2 s longer over this tree).
+    driver::Sleep(2000);
     auto updateNow = [&](std::string* text) {
         const auto start = Clock::now();
         driver::Command(main, ui::ControlId("Command1", 2));
