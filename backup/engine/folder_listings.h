@@ -8,8 +8,9 @@
 //   short name, or a name whose case Windows folds otherwise, and is asked about itself);
 // - a folder, a link or a lost name is asked about itself, and so is a name the pass has
 //   written to since (its copy);
-// - a folder that is not there answers for its files that their path is not found, until
-//   the pass makes it (it is then an empty folder of the pass's own).
+// - a folder that is not there (its path without a "~") answers for its files that their
+//   path is not found, until the pass makes it (it is then an empty folder of the pass's
+//   own).
 // A folder that cannot be listed for any other reason has each of its files asked.
 #include <string>
 #include <unordered_map>
