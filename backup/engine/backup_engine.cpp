@@ -399,6 +399,9 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     const std::string mirror = CountedMirror(sFile);
     if (mirror.empty()) return;
     const std::string mirrorFolder = mirror.substr(0, mirror.rfind('\\'));
+    // A file listed twice is decided the second time once its first copy has ended, as
+    // one at a time: a copy half made is neither there nor up to date.
+    if (Pooled() && inFlightTargets_.count(LowerPath(mirror))) WaitForCopies();
 
     // One query of the copy: when it is there its folder is too (told to the folders known
     // once the copy is found out of date: a run with nothing to copy spares the work).

@@ -538,6 +538,11 @@ RunResult RunFaultWorld(int workers, bool spaceStop, bool listings = true) {
                 fs.AddFile(EngineWorld::Mirror("C:\\Data\\f30-up-to-date.txt"), "same", kTuesday);
                 break;
             case 33: add("C:\\Data\\f33-big.bin", std::string(3000, 'B')); break;
+            case 36:
+                // Listed twice: the second line is decided once the first one's copy ended.
+                add("C:\\Data\\f36-twice.txt", "twice");
+                lines.push_back("C:\\Data\\f36-twice.txt");
+                break;
         }
     }
     // A folder with no copies yet (its mirror folder is made by the run), a file of it
@@ -558,7 +563,8 @@ RunResult RunFaultWorld(int workers, bool spaceStop, bool listings = true) {
     fs.Lock("C:\\Data\\f15-locked.txt");
     // Copies still under way when the faults after them are decided.
     for (const char* slow : {"C:\\Data\\f14.txt", "C:\\Data\\f15-locked.txt",
-                             "C:\\Data\\f26.txt", "C:\\Data\\f27-disk-full.txt"})
+                             "C:\\Data\\f26.txt", "C:\\Data\\f27-disk-full.txt",
+                             "C:\\Data\\f36-twice.txt"})
         fs.SlowCopiesFrom(slow, 30);
     fs.SetConnected('N', false);
     w.copyWorkers = workers;
