@@ -117,6 +117,52 @@ TEST_F(EngineE2E, UpdateNowCopiesWithTheSourcesTimeAndTheArchiveAttributeAlone) 
     ExitThroughButton(program, main);
 }
 
+// A folder of many listed files is looked at through one listing of it and one of its
+// copies' folder: what a second run finds missing, changed or new there is copied, and
+// the rest is left as it is.
+TEST_F(EngineE2E, ASecondRunOverAFolderOfManyFilesMakesExactlyTheCopiesThatAreMissingOrOld) {
+    const std::string many = folder_ + "\\src\\many";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) {
+        lines.push_back(many + "\\file" + std::to_string(i) + ".txt");
+        Source(lines.back(), "first " + std::to_string(i));
+    }
+    WriteList(lines);
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    // The first run: the copies' folder is not there yet.
+    ASSERT_EQ(UpdateNow(program, main), "Backup complete");
+    for (int i = 0; i < 12; ++i) {
+        std::string copy;
+        ASSERT_EQ(platform::kErrorSuccess, fs_.ReadFile(MirrorOf(lines[i]), &copy)) << lines[i];
+        EXPECT_EQ(copy, "first " + std::to_string(i)) << lines[i];
+    }
+
+    // Two copies deleted and a source changed; the rest stay as they are.
+    ASSERT_EQ(platform::kErrorSuccess, fs_.DeleteFile(MirrorOf(lines[2])));
+    ASSERT_EQ(platform::kErrorSuccess, fs_.DeleteFile(MirrorOf(lines[7])));
+    const platform::FileTime later{kOldTime.ticks + 10000000ull * 3600};
+    Source(lines[4], "second 4", later);
+    ASSERT_EQ(UpdateNow(program, main), "Backup complete");
+
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(lines[i]);
+        std::string copy;
+        platform::FileInfo info;
+        ASSERT_EQ(platform::kErrorSuccess, fs_.ReadFile(MirrorOf(lines[i]), &copy));
+        ASSERT_EQ(platform::kErrorSuccess, fs_.GetFileInfo(MirrorOf(lines[i]), &info));
+        EXPECT_EQ(copy, i == 4 ? "second 4" : "first " + std::to_string(i));
+        EXPECT_EQ(info.lastWrite, i == 4 ? later : kOldTime);
+    }
+    // No temporary copy is left beside them.
+    std::vector<platform::FindData> found;
+    ASSERT_EQ(platform::kErrorSuccess,
+              platform::Find(fs_, MirrorOf(many) + "\\*.*", platform::FindFilter::Files, &found));
+    EXPECT_EQ(found.size(), lines.size());
+    ExitThroughButton(program, main);
+}
+
 // The share behind N: goes away while the program runs, as a pulled network cable would
 // take it; it comes back when the test ends.
 class PulledShare {
