@@ -90,7 +90,7 @@ void BackupEngine::ApplyGroup(const std::vector<std::string>& group) {
     if (reason == group[0]) {
         while (!reason.empty() && (reason.back() == ':' || reason.back() == ' ')) reason.pop_back();
     }
-    Stats.notBackedUp.push_back({group[1], reason});
+    CountNotBackedUp(group[1], reason);
 }
 
 void BackupEngine::CountNotBackedUp(const std::string& path, const std::string& reason) {
@@ -157,11 +157,10 @@ void BackupEngine::EndCopies(bool abandon) {
 }
 
 void BackupEngine::HandOverCopy(Outcome outcome) {
-    const std::string key = LowerPath(outcome.mirror);
     const bool large = outcome.bytes >= kLargeFile;
-    // Two copies onto one target would meet at its temporary file; large files go one
-    // at a time.
-    if (inFlightTargets_.count(key) || (large && largeInFlight_ > 0)) WaitForCopies();
+    // Large files go one at a time. (A file's own earlier copy has ended before the file
+    // was decided: see BackUpAutomatic.)
+    if (large && largeInFlight_ > 0) WaitForCopies();
     CollectCopies(true);
     if (outcome.readOnlyCopy)
         app_.os.files.SetAttributes(outcome.mirror,
@@ -171,7 +170,7 @@ void BackupEngine::HandOverCopy(Outcome outcome) {
     ++inFlight_;
     inFlightBytes_ += outcome.bytes;
     if (large) ++largeInFlight_;
-    inFlightTargets_.insert(key);
+    inFlightTargets_.insert(LowerPath(outcome.mirror));
     outcomes_.push_back(std::move(outcome));
 }
 
@@ -224,7 +223,7 @@ void BackupEngine::CollectCopies(bool room) {
             else if (!front.rows.empty())
                 ApplyGroup(front.rows);
             else
-                Stats.notBackedUp.push_back({front.source, front.countOnly});
+                CountNotBackedUp(front.source, front.countOnly);
             applying_ = false;
         }
         if (!room || inFlight_ < kCopiesInFlight) return;
@@ -400,7 +399,8 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     if (mirror.empty()) return;
     const std::string mirrorFolder = mirror.substr(0, mirror.rfind('\\'));
     // A file listed twice is decided the second time once its first copy has ended, as
-    // one at a time: a copy half made is neither there nor up to date.
+    // one at a time: a copy half made is neither there nor up to date, and two copies onto
+    // one target would meet at its temporary file.
     if (Pooled() && inFlightTargets_.count(LowerPath(mirror))) WaitForCopies();
 
     // One query of the copy: when it is there its folder is too (told to the folders known
@@ -442,14 +442,14 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
                 return;
             }
         }
-        if (!FreeSpaceFor(source.size, backup.size, mirror)) {
+        if (!FreeSpaceFor(source.size, mirror)) {
             AddGroup({kUnableHeading, sFile, kNoRoomReason, ""});
             return;
         }
     } else if (!folderProblem.empty()) {
         AddGroup({kUnableHeading, sFile, folderProblem, ""});
         return;
-    } else if (!FreeSpaceFor(source.size, 0, "")) {
+    } else if (!FreeSpaceFor(source.size, "")) {
         AddGroup({kUnableHeading, sFile, kNoRoomReason, ""});
         return;
     }
@@ -528,13 +528,14 @@ void BackupEngine::BackUpSingle(const std::string& sFile) {
 bool BackupEngine::CheckFreeSpace(const std::string& source, const std::string& backup) {
     std::uint64_t sourceSize = 0, backupSize = 0;
     if (app_.os.files.GetFileSize(source, &sourceSize) != kErrorSuccess) return false;
+    // A copy whose size cannot be read is passed over; its size itself no longer counts
+    // (the new copy is made whole beside it).
     if (!backup.empty() && app_.os.files.GetFileSize(backup, &backupSize) != kErrorSuccess)
         return false;
-    return FreeSpaceFor(sourceSize, backupSize, backup);
+    return FreeSpaceFor(sourceSize, backup);
 }
 
-bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
-                                const std::string& backup) {
+bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, const std::string& backup) {
     // The old copy stays until the new one is complete beside it, so the whole new file
     // needs room, however small the growth. Whole bytes as 64-bit counts: a file over
     // 2 GB is not a negative size.
@@ -567,7 +568,6 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSi
         return false;
     }
     // The copy's bytes are counted off until it ends (FinishCopy gives back what it frees).
-    (void)backupSize;
     freeBytes_ -= needed;
     return true;
 }

@@ -133,8 +133,7 @@ public:
     }
 
 private:
-    bool FreeSpaceFor(std::uint64_t sourceSize, std::uint64_t backupSize,
-                      const std::string& backup);
+    bool FreeSpaceFor(std::uint64_t sourceSize, const std::string& backup);
     void BackUpAutomatic(const std::string& sFile);
     void BackUpSingle(const std::string& sFile);
     // Makes the mirror folder when it is not there: empty when it is there now,
@@ -178,7 +177,6 @@ private:
     // Applies the outcomes at the front that are known; with `room`, first waits until
     // fewer than the workers' share of copies are in flight.
     void CollectCopies(bool room);
-    std::size_t CopiesInFlight() const { return inFlight_; }
     bool Pooled() const { return pool_ && pool_->Workers() > 0; }
     // Outcomes wait in line: what is decided now is told after the copies before it.
     bool Deferred() const { return !outcomes_.empty() && !applying_; }

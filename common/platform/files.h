@@ -69,8 +69,8 @@ public:
     virtual long CopyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
     // CopyFileExA whose progress routine reads `cancel` while the copy runs: once it is
     // set, the copy stops, its partial target is removed and the answer is
-    // kErrorRequestAborted. Wine 8 never calls the progress routine, so there the copy
-    // runs to its end (and is whole).
+    // kErrorRequestAborted. (Wine 8's CopyFileEx never calls the routine: there a copy of
+    // 8 MB or more is made by hand in chunks, looking at the flag between them.)
     virtual long CopyFileCancellable(const std::string& from, const std::string& to,
                                      bool failIfExists, const std::atomic<bool>& cancel) {
         if (cancel.load()) return kErrorRequestAborted;
