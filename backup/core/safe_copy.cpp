@@ -1,13 +1,10 @@
 #include "backup/core/safe_copy.h"
 
+#include <new>
+
 namespace tolvane {
 
 namespace {
-
-bool Exists(platform::FileSystem& files, const std::string& path) {
-    std::uint32_t attributes = 0;
-    return files.GetAttributes(path, &attributes) == platform::kErrorSuccess;
-}
 
 // Removes a file this routine made, whatever attributes the copy gave it.
 void Discard(platform::FileSystem& files, const std::string& path) {
@@ -16,54 +13,77 @@ void Discard(platform::FileSystem& files, const std::string& path) {
     files.DeleteFile(path);
 }
 
-}  // namespace
-
-std::string TemporaryCopyPath(platform::FileSystem& files, const std::string& target) {
-    const std::string base = target + ".tolvane-tmp";
-    std::string path = base;
-    // Another file of that name is somebody's data (or another copy's): never reuse it.
-    for (int n = 2; Exists(files, path) && n < 1000; ++n) path = base + std::to_string(n);
-    return path;
+// A temporary file of ours may be read-only (a copy takes its source's attributes) or a
+// folder of that name may stand there; a failure to remove it is only a name to skip.
+bool RemoveLeftover(platform::FileSystem& files, const std::string& path) {
+    std::uint32_t attributes = 0;
+    if (files.GetAttributes(path, &attributes) != platform::kErrorSuccess) return true;
+    if (attributes & platform::kAttrDirectory) return false;
+    if (attributes & (platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem))
+        files.SetAttributes(path, platform::kAttrNormal);
+    return files.DeleteFile(path) == platform::kErrorSuccess;
 }
 
-long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
-                   const std::string& target, bool targetExists, CopyAttributes attributes,
-                   std::uint32_t sourceAttributes, const std::atomic<bool>* cancel) {
-    auto copy = [&](const std::string& to, bool failIfExists) {
-        return cancel ? files.CopyFileCancellable(source, to, failIfExists, *cancel)
-                      : files.CopyFile(source, to, failIfExists);
-    };
-    if (!targetExists) {
-        const long status = copy(target, false);
-        if (status != platform::kErrorSuccess) {
-            // A copy that stopped part-way may have left the start of the file.
-            if (status != platform::kErrorPathNotFound) Discard(files, target);
-            return status;
-        }
-        // The copy takes its source's attributes; one that has the archive attribute
-        // alone needs nothing more (a call less per file of a first run).
-        if (attributes == CopyAttributes::ArchiveOnly && sourceAttributes != platform::kAttrArchive)
-            files.SetAttributes(target, platform::kAttrArchive);
-        return platform::kErrorSuccess;
-    }
+constexpr int kTemporaryNames = 1000;
 
-    const std::string temp = TemporaryCopyPath(files, target);
-    long status = copy(temp, true);
+}  // namespace
+
+std::string TemporaryCopyName(const std::string& target) { return target + ".tolvane-tmp"; }
+
+long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
+                   const std::string& target, bool targetExists, const CopyOptions& options) {
+    auto copy = [&](const std::string& to) -> long {
+        // A copy made by hand holds a buffer: out of memory is this file's failure, told
+        // as any other, never the end of the program (a worker thread has nobody to
+        // catch it).
+        try {
+            return options.cancel ? files.CopyFileCancellable(source, to, true, *options.cancel)
+                                  : files.CopyFile(source, to, true);
+        } catch (const std::bad_alloc&) {
+            return platform::kErrorNotEnoughMemory;
+        }
+    };
+    // The copy never writes over a file it did not make: a name that is taken is either
+    // a leftover of ours, removed when the caller knows it is, or the next name is tried.
+    const std::string base = TemporaryCopyName(target);
+    std::string temp = base;
+    long status = copy(temp);
+    if (status == platform::kErrorFileExists && options.leftover == Leftover::Remove &&
+        RemoveLeftover(files, temp))
+        status = copy(temp);
+    for (int n = 2; status == platform::kErrorFileExists && n < kTemporaryNames; ++n) {
+        temp = base + std::to_string(n);
+        status = copy(temp);
+    }
     if (status != platform::kErrorSuccess) {
-        if (status != platform::kErrorFileExists) Discard(files, temp);
+        // A copy that stopped part-way may have left the start of the file.
+        if (status != platform::kErrorFileExists && status != platform::kErrorPathNotFound)
+            Discard(files, temp);
         return status;
     }
     // The copy took over the source's attributes; a read-only one could not be flushed.
+    // One with the archive attribute alone needs nothing (a call less a file of a first
+    // run).
     std::uint32_t copied = platform::kAttrArchive;
-    files.GetAttributes(temp, &copied);
-    files.SetAttributes(temp, platform::kAttrArchive);
+    if (options.attributes == CopyAttributes::AsCopied) files.GetAttributes(temp, &copied);
+    if (options.attributes == CopyAttributes::AsCopied ||
+        options.sourceAttributes != platform::kAttrArchive)
+        files.SetAttributes(temp, platform::kAttrArchive);
     status = files.FlushFile(temp);
+    // A read-only target refuses to be replaced: its mark goes only for the move, and
+    // comes back when the move is not made.
+    std::uint32_t old = 0;
+    const bool readOnlyTarget = targetExists && status == platform::kErrorSuccess &&
+                                files.GetAttributes(target, &old) == platform::kErrorSuccess &&
+                                (old & platform::kAttrReadOnly) && !(old & platform::kAttrDirectory);
+    if (readOnlyTarget) files.SetAttributes(target, old & ~platform::kAttrReadOnly);
     if (status == platform::kErrorSuccess) status = files.MoveFile(temp, target);
     if (status != platform::kErrorSuccess) {
+        if (readOnlyTarget) files.SetAttributes(target, old);
         Discard(files, temp);
         return status;
     }
-    if (attributes == CopyAttributes::AsCopied &&
+    if (options.attributes == CopyAttributes::AsCopied &&
         (copied & ~platform::kAttrArchive & ~platform::kAttrNormal) != 0)
         files.SetAttributes(target, copied & ~platform::kAttrDirectory);
     return platform::kErrorSuccess;

@@ -1,8 +1,9 @@
 #pragma once
-// Copying a file over another without ever damaging what was there: the new data goes
-// to a temporary file beside the target, reaches the disk, and only then takes the
-// target's place. A copy that fails part-way (disk full, the source locked half-way, the
-// machine going down) leaves the old target exactly as it was.
+// Copying a file into place without ever damaging what was there: the new data goes to a
+// temporary file beside the target, reaches the disk, and only then takes the target's
+// name. A copy that fails part-way (disk full, the source locked half-way, the program
+// killed, the machine going down) leaves the target exactly as it was, or not there at
+// all when it was not there before: never the start of a file under its name.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -16,23 +17,37 @@ enum class CopyAttributes {
     AsCopied,     // the copy keeps the attributes it took over from the source
 };
 
-// Copies `source` to `target`, keeping the source's last-modified date-time. When
-// `targetExists` the copy is made through a temporary file in the target's folder;
-// otherwise straight to the target, and a failed copy leaves no partial file. No
-// temporary file is left behind either way. The Win32 status of the step that failed,
-// or 0.
-// `sourceAttributes`, when known, spares setting the archive attribute on a new copy
-// that took it over from its source already.
-// With `cancel`, the copy is given up once the flag is set (where the system allows:
-// see FileSystem::CopyFileCancellable), and answers kErrorRequestAborted, leaving the
-// target as it was.
-long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
-                   const std::string& target, bool targetExists, CopyAttributes attributes,
-                   std::uint32_t sourceAttributes = 0,
-                   const std::atomic<bool>* cancel = nullptr);
+// What a temporary file of the target's own name (target + ".tolvane-tmp") found there
+// before the copy is.
+enum class Leftover {
+    // Somebody's file, maybe: it is left alone and another name is taken.
+    Keep,
+    // Ours, left by a copy that was cut short (the program or Windows stopped in the
+    // middle): it is removed. Only the mirror tree's copies say so, and only when no
+    // listed file has its copy under that name.
+    Remove,
+};
 
-// The temporary file CopyIntoPlace uses for `target`: the target's name with
-// ".tolvane-tmp" after it (and a number when such a file is already there).
-std::string TemporaryCopyPath(platform::FileSystem& files, const std::string& target);
+struct CopyOptions {
+    CopyAttributes attributes = CopyAttributes::ArchiveOnly;
+    // The source's attributes when known (0: not known): spares setting the archive
+    // attribute on a copy that took it over from its source already.
+    std::uint32_t sourceAttributes = 0;
+    // When set, the copy is given up (see FileSystem::CopyFileCancellable) and answers
+    // kErrorRequestAborted, leaving the target as it was.
+    const std::atomic<bool>* cancel = nullptr;
+    Leftover leftover = Leftover::Keep;
+};
+
+// Copies `source` to `target`, keeping the source's last-modified date-time, through a
+// temporary file in the target's folder that is flushed to the disk and then moved over
+// the target. `targetExists` says whether there is a target to replace: a read-only one
+// loses its read-only mark only for the move itself, and gets it back when the move fails.
+// No temporary file is left behind. The Win32 status of the step that failed, or 0.
+long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
+                   const std::string& target, bool targetExists, const CopyOptions& options = {});
+
+// The name of the temporary file beside `target` (before any number a taken name adds).
+std::string TemporaryCopyName(const std::string& target);
 
 }  // namespace tolvane

@@ -127,10 +127,35 @@ int BackupEngine::DefaultCopyWorkers() {
     return std::clamp(processors + 1, 3, 4);
 }
 
+namespace {
+
+bool TemporaryNamed(const std::string& path) {
+    static const std::size_t length = TemporaryCopyName("").size();
+    return path.size() >= length && LowerPath(path.substr(path.size() - length)) == TemporaryCopyName("");
+}
+
+std::string TemporaryKey(const std::string& path) { return LowerPath(ResolvedPath(path)); }
+
+}  // namespace
+
 BackupEngine::CopyBatch::CopyBatch(BackupEngine& engine)
     : engine_(engine), unwinding_(std::uncaught_exceptions()) {
-    if (engine_.batchDepth_++ == 0 && engine_.copyWorkers_ > 0)
+    if (engine_.batchDepth_++ > 0) return;
+    engine_.temporaryNamedRows_.clear();
+    for (int row = 0; row < engine_.view_.RowCount(); ++row)
+        if (TemporaryNamed(engine_.view_.Row(row)))
+            engine_.temporaryNamedRows_.insert(TemporaryKey(engine_.view_.Row(row)));
+    if (engine_.copyWorkers_ > 0)
         engine_.pool_ = std::make_unique<CopyPool>(engine_.app_.os.files, engine_.copyWorkers_);
+}
+
+Leftover BackupEngine::LeftoverOf(const std::string& source) const {
+    const std::string key = TemporaryKey(TemporaryCopyName(source));
+    if (batchDepth_ > 0) return temporaryNamedRows_.count(key) ? Leftover::Keep : Leftover::Remove;
+    for (int row = 0; row < view_.RowCount(); ++row)
+        if (TemporaryNamed(view_.Row(row)) && TemporaryKey(view_.Row(row)) == key)
+            return Leftover::Keep;
+    return Leftover::Remove;
 }
 
 BackupEngine::CopyBatch::~CopyBatch() noexcept(false) {
@@ -162,15 +187,12 @@ void BackupEngine::HandOverCopy(Outcome outcome) {
     // was decided: see BackUpAutomatic.)
     if (large && largeInFlight_ > 0) WaitForCopies();
     CollectCopies(true);
-    if (outcome.readOnlyCopy)
-        app_.os.files.SetAttributes(outcome.mirror,
-                                    outcome.backupAttributes & ~platform::kAttrReadOnly);
-    outcome.ticket = pool_->Submit(
-        {outcome.source, outcome.mirror, outcome.backupExists, outcome.sourceAttributes});
+    outcome.ticket = pool_->Submit({outcome.source, outcome.mirror, outcome.backupExists,
+                                    outcome.sourceAttributes, outcome.leftover});
     ++inFlight_;
     inFlightBytes_ += outcome.bytes;
     if (large) ++largeInFlight_;
-    inFlightTargets_.insert(LowerPath(outcome.mirror));
+    inFlightTargets_.insert(outcome.targetKey);
     outcomes_.push_back(std::move(outcome));
 }
 
@@ -178,7 +200,7 @@ void BackupEngine::Forget(const Outcome& outcome) {
     --inFlight_;
     inFlightBytes_ -= outcome.bytes;
     if (outcome.bytes >= kLargeFile) --largeInFlight_;
-    inFlightTargets_.erase(LowerPath(outcome.mirror));
+    inFlightTargets_.erase(outcome.targetKey);
 }
 
 void BackupEngine::DropWaitingCopies() {
@@ -188,7 +210,6 @@ void BackupEngine::DropWaitingCopies() {
             if (it->ticket != ticket) continue;
             // Not reached, as in a run that stopped before its turn: its old copy is as
             // it was.
-            if (it->readOnlyCopy) app_.os.files.SetAttributes(it->mirror, it->backupAttributes);
             Forget(*it);
             outcomes_.erase(it);
             break;
@@ -205,15 +226,7 @@ void BackupEngine::CollectCopies(bool room) {
             pool_->Cancel();
             DropWaitingCopies();
         }
-        for (const auto& [ticket, status] : pool_->TakeDone()) {
-            for (auto& outcome : outcomes_) {
-                if (outcome.ticket != ticket) continue;
-                outcome.done = true;
-                outcome.status = status;
-                Forget(outcome);
-                break;
-            }
-        }
+        TakeEndedCopies();
         while (!outcomes_.empty() && outcomes_.front().done) {
             Outcome front = std::move(outcomes_.front());
             outcomes_.pop_front();
@@ -233,6 +246,32 @@ void BackupEngine::CollectCopies(bool room) {
     }
 }
 
+void BackupEngine::TakeEndedCopies() {
+    for (const auto& [ticket, status] : pool_->TakeDone()) {
+        for (auto& outcome : outcomes_) {
+            if (outcome.ticket != ticket) continue;
+            outcome.done = true;
+            outcome.status = status;
+            Forget(outcome);
+            break;
+        }
+    }
+}
+
+void BackupEngine::AbandonRun() {
+    RequestStop();
+    if (!pool_) return;
+    // The copies not yet started never start, and those under way are given up; each
+    // leaves its copy as it was (the new one is renamed into place only when whole).
+    pool_->Cancel();
+    DropWaitingCopies();
+}
+
+bool BackupEngine::WaitForAbandonedCopies(int milliseconds) {
+    if (!pool_) return true;
+    return pool_->WaitForDone(std::numeric_limits<std::size_t>::max(), milliseconds);
+}
+
 void BackupEngine::WaitForCopies() {
     while (!outcomes_.empty()) {
         CollectCopies(false);
@@ -248,28 +287,20 @@ void BackupEngine::FinishCopy(Outcome& outcome) {
     if (status == platform::kErrorRequestAborted && stopRequested_) {
         // Given up for the program's end, as a file the run never reached: its old copy
         // is as it was.
-        if (outcome.readOnlyCopy)
-            app_.os.files.SetAttributes(outcome.mirror, outcome.backupAttributes);
-        freeBytes_ += outcome.bytes;
         return;
     }
-    if (outcome.readOnlyCopy && status != kErrorSuccess)
-        app_.os.files.SetAttributes(outcome.mirror, outcome.backupAttributes);
     if (status == platform::kErrorPathNotFound && !outcome.backupExists) {
         // The mirror folder went away during the run: make it again once.
         knownFolders_.erase(LowerPath(outcome.mirrorFolder));
         const std::string folderProblem = EnsureMirrorFolder(outcome.mirrorFolder);
         if (!folderProblem.empty()) {
-            freeBytes_ += outcome.bytes;
             AddGroup({kUnableHeading, outcome.source, folderProblem, ""});
             return;
         }
         status = CopyIntoPlace(app_.os.files, outcome.source, outcome.mirror, false,
-                               CopyAttributes::ArchiveOnly, outcome.sourceAttributes);
+                               {CopyAttributes::ArchiveOnly, outcome.sourceAttributes, nullptr,
+                                outcome.leftover});
     }
-    // The free space counted: a new copy in place has freed the old one's bytes; a
-    // failed one left nothing behind.
-    freeBytes_ += status == kErrorSuccess ? outcome.backupBytes : outcome.bytes;
     if (status != kErrorSuccess) {
         RecordError(outcome.source, status);
         return;
@@ -294,6 +325,9 @@ void BackupEngine::Back_Up(const std::string& sFile, bool AutoBackup) {
         return;
     }
     RemovePlaceholder();
+    // A row the re-scan adds during the pass may name a file whose copy has a temporary
+    // copy's name.
+    if (batchDepth_ > 0 && TemporaryNamed(sFile)) temporaryNamedRows_.insert(TemporaryKey(sFile));
     if (AutoBackup)
         BackUpAutomatic(sFile);
     else
@@ -398,26 +432,24 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     const std::string mirror = CountedMirror(sFile);
     if (mirror.empty()) return;
     const std::string mirrorFolder = mirror.substr(0, mirror.rfind('\\'));
-    // A file listed twice is decided the second time once its first copy has ended, as
-    // one at a time: a copy half made is neither there nor up to date, and two copies onto
-    // one target would meet at its temporary file.
-    if (Pooled() && inFlightTargets_.count(LowerPath(mirror))) WaitForCopies();
-
-    // One query of the copy: when it is there its folder is too (told to the folders known
-    // once the copy is found out of date: a run with nothing to copy spares the work).
-    const bool listFolder = WorthListing(sFile);
-    FileInfo backup;
-    const bool backupExists = IsFile(listings_.GetFileInfo(mirror, &backup, listFolder), backup);
-    std::string folderProblem;
-    if (!backupExists) folderProblem = EnsureMirrorFolder(mirrorFolder);
+    // A file listed twice (or under two spellings of one path) is decided the second
+    // time once its first copy has ended, as one at a time: a copy half made is neither
+    // there nor up to date, and two copies onto one target would meet at its temporary
+    // file.
+    const std::string targetKey = LowerPath(mirror);
+    if (Pooled() && inFlightTargets_.count(targetKey)) WaitForCopies();
 
     if (!UnavailableDrive.empty() && SameDrive(sFile, UnavailableDrive)) {
         CountNotBackedUp(sFile, kNetworkReason);
         return;
     }
 
+    // The source is asked about itself, at its turn: a folder's listing taken at its
+    // first row would answer for minutes on a long run, and holds the folder's own
+    // record of each file, which NTFS brings up to date only once the writing program
+    // closes it (a log or mail store open all day keeps its old date there).
     FileInfo source;
-    if (!IsFile(listings_.GetFileInfo(sFile, &source, listFolder), source)) {
+    if (!IsFile(app_.os.files.GetFileInfo(sFile, &source), source)) {
         if (NetworkDriveUnavailable(sFile)) {
             UnavailableDrive = sFile.substr(0, 2);
             AddGroup({kNetworkHeading, UnavailableDrive + "\\", ""});
@@ -428,6 +460,12 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
         return;
     }
 
+    // The copies are this program's own: a listing of their folder may answer for them.
+    // When a copy is there its folder is too (told to the folders known once the copy is
+    // found out of date: a run with nothing to copy spares the work).
+    FileInfo backup;
+    const bool backupExists =
+        IsFile(listings_.GetFileInfo(mirror, &backup, WorthListing(sFile)), backup);
     if (backupExists) {
         if (backup.lastWrite == source.lastWrite) return;  // up to date
         knownFolders_.insert(LowerPath(mirrorFolder));
@@ -442,14 +480,14 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
                 return;
             }
         }
-        if (!FreeSpaceFor(source.size, mirror)) {
-            AddGroup({kUnableHeading, sFile, kNoRoomReason, ""});
+    } else {
+        const std::string folderProblem = EnsureMirrorFolder(mirrorFolder);
+        if (!folderProblem.empty()) {
+            AddGroup({kUnableHeading, sFile, folderProblem, ""});
             return;
         }
-    } else if (!folderProblem.empty()) {
-        AddGroup({kUnableHeading, sFile, folderProblem, ""});
-        return;
-    } else if (!FreeSpaceFor(source.size, "")) {
+    }
+    if (!FreeSpaceFor(source.size, mirror)) {
         AddGroup({kUnableHeading, sFile, kNoRoomReason, ""});
         return;
     }
@@ -458,23 +496,19 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     copy.source = sFile;
     copy.mirror = mirror;
     copy.mirrorFolder = mirrorFolder;
+    copy.targetKey = targetKey;
     copy.backupExists = backupExists;
-    // A copy made by "Select file to backup" keeps its source's read-only attribute;
-    // it is our own file, and left so it could never be brought up to date.
-    copy.readOnlyCopy = backupExists && (backup.attributes & platform::kAttrReadOnly);
-    copy.backupAttributes = backup.attributes;
     copy.sourceAttributes = source.attributes;
+    copy.leftover = LeftoverOf(sFile);
     copy.bytes = source.size;
-    copy.backupBytes = backupExists ? backup.size : 0;
     listings_.Writing(mirror);
     if (Pooled()) {
         HandOverCopy(std::move(copy));
         return;
     }
-    if (copy.readOnlyCopy)
-        app_.os.files.SetAttributes(mirror, backup.attributes & ~platform::kAttrReadOnly);
     copy.status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists,
-                                CopyAttributes::ArchiveOnly, source.attributes);
+                                {CopyAttributes::ArchiveOnly, source.attributes, nullptr,
+                                 copy.leftover});
     app_.toolkit.DoEvents();
     FinishCopy(copy);
 }
@@ -499,8 +533,8 @@ void BackupEngine::BackUpSingle(const std::string& sFile) {
     }
     FileInfo backup;
     const bool backupExists = IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup);
-    const long status =
-        CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, CopyAttributes::AsCopied);
+    const long status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists,
+                                      {CopyAttributes::AsCopied, 0, nullptr, LeftoverOf(sFile)});
     if (status != kErrorSuccess) {
         if (MapFileError(status).number == kErrPathNotFound) return;
         view_.AddRow(LowerPath(sFile));
@@ -567,7 +601,10 @@ bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, const std::string& bac
         StopBackup = true;
         return false;
     }
-    // The copy's bytes are counted off until it ends (FinishCopy gives back what it frees).
+    // Counted off, and never given back when the copy ends: whether it freed an old copy's
+    // bytes or failed is what the drive tells at the next question. (Given back, they
+    // were counted twice whenever that question came between the copy's end and its
+    // outcome, and copies started that then failed with the disk full.)
     freeBytes_ -= needed;
     return true;
 }

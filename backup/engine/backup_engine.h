@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "backup/core/run_stats.h"
 #include "backup/engine/copy_pool.h"
 #include "backup/engine/folder_listings.h"
+#include "backup/core/safe_copy.h"
 #include "platform/files.h"
 
 namespace tolvane {
@@ -111,6 +113,14 @@ public:
     // The program is ending: no further file is backed up, the passes return at their
     // next file, and the run ends without a word. Never cleared.
     void RequestStop() { stopRequested_ = true; }
+    // Windows is ending the session, and the process ends as soon as the window answers,
+    // with the run still on the stack: it stops, the copies not started never start and
+    // those under way are given up. WaitForAbandonedCopies then waits for the workers, at
+    // most `milliseconds`, so that the end of the process cuts no copy off (true when
+    // every one has ended). A copy cut off all the same has only its temporary file to
+    // lose, which the next run that copies the file removes.
+    void AbandonRun();
+    bool WaitForAbandonedCopies(int milliseconds);
     bool StopRequested() const { return stopRequested_; }
     // Called once the outermost run asked to stop has unwound: the exit goes on there.
     std::function<void()> AfterStoppedRun;
@@ -162,14 +172,18 @@ private:
         std::vector<std::string> rows;  // a failure group decided without a copy
         std::string countOnly;          // or a file counted as not backed up, with why
         std::string source, mirror, mirrorFolder;
+        std::string targetKey;  // the copy's path as Windows resolves it, in lower case
         bool backupExists = false;
-        bool readOnlyCopy = false;
-        std::uint32_t backupAttributes = 0;
         std::uint32_t sourceAttributes = 0;
+        Leftover leftover = Leftover::Keep;
         std::uint64_t bytes = 0;        // the new copy's size, counted off the free space
-        std::uint64_t backupBytes = 0;  // the old copy's, freed once the new one is in place
     };
     void HandOverCopy(Outcome outcome);
+    // Marks the copies the workers have ended since the last look.
+    void TakeEndedCopies();
+    // Whether a temporary file beside the copy of `source` is a leftover of ours: unless
+    // a listed file has its own copy under that name.
+    Leftover LeftoverOf(const std::string& source) const;
     void EndCopies(bool abandon);
     void DropWaitingCopies();
     void Forget(const Outcome& outcome);
@@ -218,6 +232,9 @@ private:
     std::uint64_t inFlightBytes_ = 0;
     int largeInFlight_ = 0;
     std::unordered_set<std::string> inFlightTargets_;
+    // The listed files whose names end as a temporary copy's does, as LeftoverOf keys
+    // them: known once a pass, since a row never changes during a run.
+    std::unordered_set<std::string> temporaryNamedRows_;
     bool applying_ = false;  // an outcome at the front is being applied
 };
 

@@ -6,6 +6,7 @@
 
 #include "tests/fixtures/engine_test_world.h"
 #include "backup/core/file_errors.h"
+#include "backup/core/safe_copy.h"
 
 namespace tolvane {
 namespace {
@@ -235,8 +236,7 @@ TEST_F(BackUpTest, FreeSpaceCountsTheWholeNewFileAndSizesAre64Bit) {
         world.Start({"C:\\big.bin"});
         world.os.files.SetFreeSpace('C', c.free);
         if (!c.fits)
-            world.ui.ExpectMessage(std::string("Not enough space to back up ") +
-                                   (c.copy ? "C:\\Tolvane\\C\\big.bin" : ""));
+            world.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\big.bin");
         world.engine().BackUpAll();
         EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\big.bin")),
                   !c.fits ? (c.copy ? "old" : "") : "data");
@@ -306,10 +306,11 @@ TEST_F(BackUpTest, EveryFileOfTheFaultTableEndsBackedUpExcludedOrListed) {
     for (const Case& c : cases) lines.push_back(c.source);
     w.Start(lines);
     w.form().Check6.SetValue(1);
-    fs.FailCopiesPartway(EngineWorld::Mirror("C:\\Faults\\07-disk-full.txt"),
+    // The copy is written beside its place first.
+    fs.FailCopiesPartway(TemporaryCopyName(EngineWorld::Mirror("C:\\Faults\\07-disk-full.txt")),
                          platform::kErrorDiskFull);
     w.ui.ExpectAnyMessage(kIdNo);  // keep the newer copy
-    w.ui.ExpectMessage("Not enough space to back up ");
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\Z\\98-space.bin");
     w.engine().BackUpAll();
     EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
 
@@ -571,7 +572,8 @@ RunResult RunFaultWorld(int workers, bool spaceStop, bool listings = true) {
     w.Start(lines);
     w.engine().SetFolderListings(listings);
     w.form().Check6.SetValue(1);
-    fs.FailCopiesPartway(EngineWorld::Mirror("C:\\Data\\f27-disk-full.txt"),
+    // The copy is written beside its place first.
+    fs.FailCopiesPartway(TemporaryCopyName(EngineWorld::Mirror("C:\\Data\\f27-disk-full.txt")),
                          platform::kErrorDiskFull);
     if (spaceStop) {
         // Room for about half the files: the run stops at the same one either way.
@@ -580,7 +582,7 @@ RunResult RunFaultWorld(int workers, bool spaceStop, bool listings = true) {
     }
     w.ui.ExpectAnyMessage(kIdNo);  // keep the newer copy
     if (spaceStop)
-        w.ui.ExpectMessage("Not enough space to back up ");
+        w.ui.ExpectAnyMessage();  // "Not enough space to back up " and the file's copy
     else
         w.ui.ExpectMessage("Backup complete");
     w.form().Command1[2].PerformClick();  // Update now: the list, then the re-scan
@@ -611,6 +613,13 @@ TEST(CopyWorkersTest, EveryFaultEndsAsInAOneAtATimeRun) {
             EXPECT_NE(std::find(alone.failures.begin(), alone.failures.end(), row),
                       alone.failures.end())
                 << row;
+        if (spaceStop) {
+            // The space stop names the copy of the file that did not fit.
+            ASSERT_FALSE(alone.messages.empty());
+            EXPECT_EQ(alone.messages.back().rfind("Not enough space to back up C:\\Tolvane\\C\\Data\\f", 0),
+                      0u)
+                << alone.messages.back();
+        }
         // Folders listed once for their files, one at a time and with workers.
         const RunResult listed = RunFaultWorld(0, spaceStop);
         EXPECT_EQ(listed.files, alone.files);

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <system_error>
 
 #include "backup/core/safe_copy.h"
 
 namespace tolvane {
 
 CopyPool::CopyPool(platform::FileSystem& files, int workers) : files_(files) {
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    for (int i = 0; i < workers; ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
 }
 
 CopyPool::~CopyPool() { Finish(); }
@@ -83,9 +93,15 @@ void CopyPool::Work() {
         jobs_.pop_front();
         ++copying_;
         hold.unlock();
-        const long status =
-            CopyIntoPlace(files_, job.source, job.target, job.targetExists,
-                          CopyAttributes::ArchiveOnly, job.sourceAttributes, &cancel_);
+        long status = platform::kErrorNotEnoughMemory;
+        // Nothing may leave a worker thread: an exception there would end the program
+        // without its list saved. The file is told as not backed up instead.
+        try {
+            status = CopyIntoPlace(
+                files_, job.source, job.target, job.targetExists,
+                {CopyAttributes::ArchiveOnly, job.sourceAttributes, &cancel_, job.leftover});
+        } catch (...) {
+        }
         hold.lock();
         --copying_;
         finished_.emplace_back(ticket, status);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/core/safe_copy.h"
 #include "platform/files.h"
 
 namespace tolvane {
@@ -27,11 +28,13 @@ struct CopyJob {
     std::string target;
     bool targetExists = false;
     std::uint32_t sourceAttributes = 0;
+    Leftover leftover = Leftover::Keep;
 };
 
 class CopyPool {
 public:
-    // `workers` threads; 0 makes none, and the caller copies on its own thread.
+    // `workers` threads; 0 makes none, and the caller copies on its own thread. When the
+    // system refuses a thread, the pool goes on with those it has (maybe none).
     CopyPool(platform::FileSystem& files, int workers);
     // Lets the copies handed over finish, then ends the workers.
     ~CopyPool();

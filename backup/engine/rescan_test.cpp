@@ -161,7 +161,7 @@ TEST_F(RescanTest, AStoppedRunStillListsNewFilesButCopiesNone) {
     world.Put("Folders", "1", "C:\\Work");
     world.Start({"C:\\listed.txt"});
     world.os.files.SetFreeSpace('C', 100);
-    world.ui.ExpectMessage("Not enough space to back up ");
+    world.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\Work\\a.txt");
     world.engine().RescanFolders();
     EXPECT_NE(world.Row("C:\\Work\\a.txt"), -1);
     EXPECT_NE(world.Row("C:\\Work\\b.txt"), -1);

@@ -104,7 +104,7 @@ TEST_F(UpdateNowTest, ARunOutOfSpaceListsWhatItLeftAndTheNextRunThatFitsIsComple
     w.Put("Folders", "1", "C:\\Work");
     w.Start({"C:\\a.txt"});
     w.os.files.SetFreeSpace('C', 10);
-    w.ui.ExpectMessage("Not enough space to back up ");
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\a.txt");
     PressUpdateNow();
     EXPECT_EQ(w.ui.Messages().size(), 1u) << "no \"Backup complete\"";
     EXPECT_EQ(w.Row("C:\\Work\\new.txt"), -1) << "a stopped run skips the re-scan";

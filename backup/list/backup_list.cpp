@@ -114,6 +114,12 @@ std::string NoMirrorReason(const std::string& source) {
             return "The path holds a colon after its drive letter";
         if (IsDeviceName(part))
             return "The path names a Windows device (such as CON, NUL or COM1), not a file";
+        // Windows leaves a name's last dots and spaces out when it opens it: "trail." opens
+        // "trail", which is another file where both are (a share or a disk another system
+        // wrote), and no file at all where it is alone.
+        if (!part.empty() && (part.back() == '.' || part.back() == ' '))
+            return "A name in the path ends in a dot or a space, which Windows leaves out when "
+                   "it opens the file: the path would reach another file, or none";
         pos = end + 1;
     }
     // No Windows name holds these; a "?" is what a name the list's code page could not
@@ -128,11 +134,13 @@ std::string NoMirrorReason(const std::string& source) {
 
 std::string MirrorPath(const std::string& programFolder, const std::string& source) {
     if (!NoMirrorReason(source).empty()) return "";
+    // Spelled as Windows reads it, so that its folder is the part before its last
+    // backslash and one file has one copy's path however a hand-edited line spells it.
     if (IsDriveRooted(source))
-        return FolderBase(programFolder) + "\\" + source[0] + source.substr(2);
+        return ResolvedPath(FolderBase(programFolder) + "\\" + source[0] + source.substr(2));
     // A share has no drive letter; its copies go under "UNC", so the mirror tree never
     // holds a doubled backslash.
-    return FolderBase(programFolder) + "\\UNC" + source.substr(1);
+    return ResolvedPath(FolderBase(programFolder) + "\\UNC" + source.substr(1));
 }
 
 std::string MirrorFolder(const std::string& programFolder, const std::string& source) {
@@ -140,6 +148,21 @@ std::string MirrorFolder(const std::string& programFolder, const std::string& so
     const std::size_t slash = mirror.rfind('\\');
     if (slash == std::string::npos) return "";
     return mirror.substr(0, slash);
+}
+
+std::string ResolvedPath(const std::string& path) {
+    std::string resolved;
+    resolved.reserve(path.size());
+    // A share's path begins with two backslashes; elsewhere a run of them is one.
+    const std::size_t keep = path.size() > 2 && IsSeparator(path[0]) && IsSeparator(path[1]) ? 2 : 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char ch = IsSeparator(path[i]) ? '\\' : path[i];
+        if (ch == '\\' && i >= keep && !resolved.empty() && resolved.back() == '\\' &&
+            resolved.size() > keep)
+            continue;
+        resolved += ch;
+    }
+    return resolved;
 }
 
 std::string LowerPath(const std::string& path) {

@@ -45,13 +45,18 @@ std::string NoMirrorReason(const std::string& source);
 // The path of the backup copy of `source` inside `programFolder`: the folder, a
 // backslash, the source's drive letter and the source from its third character on
 // (C:\Docs\a.doc -> <folder>\C\Docs\a.doc). A program folder given with a trailing
-// backslash (a drive root) gets no second one. A UNC source \\server\share\x goes under
+// backslash (a drive root) gets no second one. The path is given as Windows reads it
+// (see ResolvedPath): "C:\Docs/a.doc" and "C:\Docs\\a.doc" have the copy of C:\Docs\a.doc. A UNC source \\server\share\x goes under
 // the folder "UNC" (<folder>\UNC\server\share\x). A source with a NoMirrorReason has no
 // backup copy: the answer is empty.
 std::string MirrorPath(const std::string& programFolder, const std::string& source);
 
 // MirrorPath without its last backslash and what follows; empty when there is none.
 std::string MirrorFolder(const std::string& programFolder, const std::string& source);
+
+// The path as Windows reads it: "/" as "\", and a run of backslashes as one (past the
+// two that begin a share's path). "C:\Docs\\a.txt" and "C:/Docs/a.txt" are one file.
+std::string ResolvedPath(const std::string& path);
 
 // Paths are compared the way the list compares them: both sides in lower case
 // (ANSI letters of the Western code page included).

@@ -165,6 +165,12 @@ TEST(MirrorPath, RepeatsTheDriveLetterAndFoldersInsideTheProgramFolder) {
          "C:\\Tolvane\\C\\v1..2"},
         {"C:\\Tolvane", "C:\\console\\com10.txt", "C:\\Tolvane\\C\\console\\com10.txt",
          "C:\\Tolvane\\C\\console"},
+        // A hand-edited line's other spellings of one file have that file's copy.
+        {"C:\\Tolvane", "C:\\Docs\\\\a.txt", "C:\\Tolvane\\C\\Docs\\a.txt", "C:\\Tolvane\\C\\Docs"},
+        {"C:\\Tolvane", "C:\\Docs/Sub//a.txt", "C:\\Tolvane\\C\\Docs\\Sub\\a.txt",
+         "C:\\Tolvane\\C\\Docs\\Sub"},
+        {"C:\\Tolvane", "\\\\Server\\Share\\\\File.txt", "C:\\Tolvane\\UNC\\Server\\Share\\File.txt",
+         "C:\\Tolvane\\UNC\\Server\\Share"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MirrorPath(c.folder, c.source), c.mirror) << c.source;
@@ -186,6 +192,9 @@ TEST(MirrorPath, NoLineLeadsOutOfTheMirrorTree) {
         "\">\", \"|\" or a quotation mark); a \"?\" stands for a letter the backup list's "
         "code page cannot hold";
     const std::string device = "The path names a Windows device (such as CON, NUL or COM1), not a file";
+    const std::string trailing =
+        "A name in the path ends in a dot or a space, which Windows leaves out when it opens "
+        "the file: the path would reach another file, or none";
     struct Case {
         const char* source;
         const std::string& reason;
@@ -217,6 +226,9 @@ TEST(MirrorPath, NoLineLeadsOutOfTheMirrorTree) {
         {"C:\\Docs\\*.txt", wild},
         {"C:\\Do|cs\\a.txt", wild},
         {"C:\\Docs\\\"a\".txt", wild},
+        {"C:\\Docs\\trail.", trailing},  // opens C:\Docs\trail
+        {"C:\\Docs\\trail ", trailing},
+        {"C:\\Docs.\\a.txt", trailing},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NoMirrorReason(c.source), c.reason) << c.source;

@@ -150,7 +150,7 @@ TEST_F(AddFileTest, AFileAddedAfterARunThatRanOutOfSpaceIsBackedUp) {
     w.Put("Folders", "1", "C:\\Work");
     w.Start({"C:\\listed.txt"});
     w.os.files.SetFreeSpace('C', 100);
-    w.ui.ExpectMessage("Not enough space to back up ");
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\Work\\big.bin");
     w.engine().RescanFolders();
     ASSERT_TRUE(w.engine().StopBackup);
 

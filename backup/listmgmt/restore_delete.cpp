@@ -178,7 +178,7 @@ void SelectionModes::RestoreFile(const std::string& source) {
     // restore fails, so that a failed restore leaves it exactly as it was.
     if (sourceExists) files.SetAttributes(source, platform::kAttrArchive);
     const long status =
-        CopyIntoPlace(files, backup, source, sourceExists, CopyAttributes::ArchiveOnly);
+        CopyIntoPlace(files, backup, source, sourceExists);
     if (status != kErrorSuccess) {
         if (sourceExists && old.attributes != platform::kAttrArchive)
             files.SetAttributes(source, old.attributes & ~platform::kAttrDirectory);

@@ -172,7 +172,7 @@ RunSteps RunControl::BackUpEverything() {
     step([&] {
         const std::string bak = app_.File(kBackupListBakName);
         CopyIntoPlace(app_.os.files, app_.File(kBackupListName), bak, app_.services.FileExists(bak),
-                      CopyAttributes::AsCopied);
+                      {CopyAttributes::AsCopied});
     });
     step([&] { SettingsSnapshot(app_.os.files, app_.settings, app_.programFolder); });
     step([&] {

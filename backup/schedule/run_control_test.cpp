@@ -487,7 +487,7 @@ TEST_F(RunControlTest, ARunOutOfSpaceIsMarkedIncompleteAndTheNextRunStillCopies)
     StartIn("2");
     w.os.files.SetFreeSpace('C', 100);
     // The list's files fit; the re-scan's new file does not, and stops the run.
-    w.ui.ExpectMessage("Not enough space to back up ");
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\Work\\big.txt");
     Tick();
     EXPECT_TRUE(Copied("C:\\a.txt") && Copied("C:\\b.txt"));
     EXPECT_FALSE(Copied("C:\\Work\\big.txt"));

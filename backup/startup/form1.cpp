@@ -345,10 +345,13 @@ void Form1::EndProgram() {
 
 bool Form1::SessionEnding() {
     ended_ = true;
-    // A run under way copies no further file: Windows is ending.
-    engine_.RequestStop();
-    // The list first: Windows gives a program only a few seconds now.
+    // A run under way copies no further file: Windows is ending, and the process with it
+    // as soon as this answers (the run never unwinds).
+    engine_.AbandonRun();
+    // The list first: Windows gives a program only a few seconds now. The copies given
+    // up end meanwhile.
     const bool kept = listFile_.SaveAtEnd() == platform::kErrorSuccess;
+    engine_.WaitForAbandonedCopies(kSessionEndCopyWait);
     SetSystemIcon(false);
     return kept;
 }

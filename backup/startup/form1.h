@@ -112,6 +112,9 @@ public:
     // taken down; nothing is asked and nothing refuses. False when the list could not be
     // saved (the file keeps the list as it was).
     bool SessionEnding();
+    // How long the session's end waits for the copies it gave up: Windows waits about
+    // five seconds for a program before it offers the user to end it.
+    static constexpr int kSessionEndCopyWait = 3000;
     // False when Backup.list was there at start but could not be read: the rows do not
     // hold the user's list then, and nothing may rewrite the file in this session.
     bool ListFileWritable() const { return listFile_.Writable(); }

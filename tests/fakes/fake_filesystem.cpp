@@ -544,26 +544,56 @@ long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bo
 
 long FakeFileSystem::CopyFileCancellable(const std::string& from, const std::string& to,
                                          bool failIfExists, const std::atomic<bool>& cancel) {
+    struct UnderWay {
+        std::atomic<int>& count;
+        explicit UnderWay(std::atomic<int>& c) : count(c) { ++count; }
+        ~UnderWay() { --count; }
+    } underWay{copiesUnderWay_};
     int delay = 0;
+    // A long copy onto a new target has that target there from its start, holding what is
+    // written so far (the first half of the source), as Windows makes it.
+    Node* started = nullptr;
     {
         std::lock_guard<std::recursive_mutex> hold(mutex_);
         const auto slow = slowCopies_.find(Lower(from));
         if (slow != slowCopies_.end()) delay = slow->second;
+        Located src, dst;
+        if (delay > 0 && !Locate(from, &src) && src.node && !src.node->folder &&
+            !src.node->locked && !Locate(to, &dst) && dst.parent && !dst.node) {
+            started = MakeChild(*dst.parent, dst.leaf, false);
+            started->content = src.node->content.substr(0, src.node->content.size() / 2);
+            started->lastWrite = Now();
+        }
     }
+    // The partial target of a copy given up is removed, as CopyFileEx removes it.
+    auto dropStarted = [&] {
+        std::lock_guard<std::recursive_mutex> hold(mutex_);
+        Located at;
+        if (started && !Locate(to, &at) && at.node == started)
+            at.parent->children.erase(Lower(started->name));
+    };
     // Other calls go on meanwhile, as they do beside a long copy.
     for (int waited = 0;; waited += 5) {
-        if (cancel.load()) return platform::kErrorRequestAborted;
+        if (cancel.load()) {
+            dropStarted();
+            return platform::kErrorRequestAborted;
+        }
         if (waited >= delay) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     Located src, dst;
-    if (long status = Locate(from, &src)) return status;
-    if (!src.node) return platform::kErrorFileNotFound;
-    if (src.node->folder) return platform::kErrorAccessDenied;
-    if (src.node->locked) return platform::kErrorSharingViolation;
-    if (long status = Locate(to, &dst)) return status;
-    if (!dst.parent) return platform::kErrorAccessDenied;
+    long status = Locate(from, &src);
+    if (!status && !src.node) status = platform::kErrorFileNotFound;
+    if (!status && src.node->folder) status = platform::kErrorAccessDenied;
+    if (!status && src.node->locked) status = platform::kErrorSharingViolation;
+    if (!status) status = Locate(to, &dst);
+    if (!status && !dst.parent) status = platform::kErrorAccessDenied;
+    if (status) {
+        dropStarted();
+        return status;
+    }
+    if (started && dst.node == started) dst.node = nullptr, dst.parent->children.erase(Lower(started->name));
     if (Node* old = dst.node) {
         if (old == src.node) return platform::kErrorSharingViolation;
         if (old->folder) return platform::kErrorAccessDenied;

@@ -108,6 +108,8 @@ public:
     int FlushCount(const std::string& path) const;
     // How many times GetFileInfo was asked, whatever it answered.
     int InfoQueries() const { return infoQueries_.load(); }
+    // Copies begun and not yet ended, on any thread.
+    int CopiesUnderWay() const { return copiesUnderWay_.load(); }
 
     // --- platform::FileSystem ---
     long OpenForRead(const std::string& path) override;
@@ -170,6 +172,7 @@ private:
     // One lock for every call: the copy workers of a run call in from their threads.
     mutable std::recursive_mutex mutex_;
     std::atomic<int> infoQueries_{0};
+    std::atomic<int> copiesUnderWay_{0};
     FakeClock* clock_;
     std::map<char, std::unique_ptr<Drive>> drives_;
     std::vector<Failure> failures_;
