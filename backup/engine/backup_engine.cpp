@@ -379,13 +379,20 @@ std::string BackupEngine::MirrorFolderProblem(const std::string& folder) {
 bool BackupEngine::NetworkDriveUnavailable(const std::string& sFile) {
     if (sFile.size() < 2 || sFile[1] != ':') return false;
     const std::string drive = sFile.substr(0, 2);
+    // A drive of this computer found there once in the run is not asked again for every
+    // missing file of it: a run over thousands of deleted files would pay a volume query
+    // for each (a network drive is asked each time: its share may go while the run goes).
+    if (localDrives_.count(LowerPath(drive))) return false;
     app_.services.GetDriveInfo(drive);
     // A mapped drive whose share went away: Windows may still type it as a network
     // drive, whose root then lists nothing at all; Wine (and Windows once the mapping
     // itself is gone) answers that the letter has no root. Either way none of the
     // drive's files can be reached, and one entry says so for all of them.
     if (app_.services.DriveType == winservices::DriveKind::Unavailable) return true;
-    if (app_.services.DriveType != winservices::DriveKind::Network) return false;
+    if (app_.services.DriveType != winservices::DriveKind::Network) {
+        localDrives_.insert(LowerPath(drive));
+        return false;
+    }
     std::vector<platform::FindData> found;
     return platform::Find(app_.os.files, drive + "\\*.*", platform::FindFilter::FilesAndFolders,
                           &found) != kErrorSuccess;
@@ -619,6 +626,7 @@ void BackupEngine::ClearRunFlags() {
     // A run that fits says "Backup complete" again, however full the drive was before.
     NoSpace = false;
     UnavailableDrive.clear();
+    localDrives_.clear();
     knownFolders_.clear();
     freeKnown_ = false;
 }

@@ -206,6 +206,8 @@ private:
     ListView& view_;
     Exclusions& exclusions_;
     bool& failed_;
+    // The drives of this computer (not network drives) found there in this run.
+    std::unordered_set<std::string> localDrives_;
     // Mirror folders known to exist in this run: asked about once, not once per file.
     std::unordered_set<std::string> knownFolders_;
     // The free bytes of the program folder's drive as last asked, less what was copied

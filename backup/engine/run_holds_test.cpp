@@ -195,6 +195,23 @@ TEST(RunHoldsTest, AnEndedCopyIsCountedOnceAgainstTheFreeSpace) {
                                                       "Not enough space on the backup drive", ""}));
 }
 
+// A file not backed up costs no more than one copied: a run over thousands of deleted
+// files (or a folder gone) asks the drive they were on once, not once a file. Asked of a
+// run of one missing file and of one of two hundred.
+TEST(RunHoldsTest, MissingFilesAskTheirDriveOnceARun) {
+    auto volumeQueries = [](int missing) {
+        EngineWorld w;
+        std::vector<std::string> rows;
+        for (int i = 0; i < missing; ++i) rows.push_back("C:\\Gone\\f" + std::to_string(i) + ".txt");
+        w.Start(rows);
+        const int before = w.os.files.VolumeQueries();
+        w.engine().BackUpAll();
+        EXPECT_EQ(w.engine().Stats.notBackedUp.size(), static_cast<std::size_t>(missing));
+        return w.os.files.VolumeQueries() - before;
+    };
+    EXPECT_EQ(volumeQueries(200), volumeQueries(1));
+}
+
 // A name ending in a dot or a space beside its twin without one (a share another system
 // wrote): Windows opens the twin for it, so it is told, never counted as copied.
 TEST(RunHoldsTest, ANameEndingInADotOrASpaceIsToldNotCopiedAsItsTwin) {

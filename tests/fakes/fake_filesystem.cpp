@@ -881,6 +881,7 @@ long FakeFileSystem::MakeSureDirectoryPathExists(const std::string& path) {
 // --- platform::Volumes ---
 
 unsigned FakeFileSystem::GetDriveType(const std::string& root) {
+    ++volumeQueries_;
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     if (root.size() < 2 || root[1] != ':') return platform::kDriveNoRootDir;
     Drive* drive = FindDrive(root[0]);
@@ -918,6 +919,7 @@ long FakeFileSystem::GetDiskFreeSpace(const std::string& root, platform::DiskFre
 
 long FakeFileSystem::GetVolumeInformation(const std::string& root, std::string* volumeName,
                                           std::string* fileSystemName) {
+    ++volumeQueries_;
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     volumeName->clear();
     fileSystemName->clear();

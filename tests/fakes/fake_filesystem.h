@@ -108,6 +108,8 @@ public:
     int FlushCount(const std::string& path) const;
     // How many times GetFileInfo was asked, whatever it answered.
     int InfoQueries() const { return infoQueries_.load(); }
+    // How many times a drive's type or volume information was asked.
+    int VolumeQueries() const { return volumeQueries_.load(); }
     // Copies begun and not yet ended, on any thread.
     int CopiesUnderWay() const { return copiesUnderWay_.load(); }
 
@@ -173,6 +175,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::atomic<int> infoQueries_{0};
     std::atomic<int> copiesUnderWay_{0};
+    std::atomic<int> volumeQueries_{0};
     FakeClock* clock_;
     std::map<char, std::unique_ptr<Drive>> drives_;
     std::vector<Failure> failures_;
