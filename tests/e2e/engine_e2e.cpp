@@ -420,6 +420,124 @@ TEST_F(EngineE2E, ExitDuringTheCopyOfAHugeFileGivesItUpAndKeepsTheOldCopy) {
     driver::RemoveFile(MirrorOf(big));
 }
 
+// Windows ends the session while two large files wait to be copied one after the other
+// (a first copy, and one over a read-only older copy) and small ones with them: the
+// program answers, the process ends, and every copy is its old self or whole, no
+// temporary file is left and the read-only copy keeps its mark.
+TEST_F(EngineE2E, TheSessionsEndDuringLargeCopiesLeavesEveryCopyOldOrWhole) {
+    const std::string src = folder_ + "\\large";
+    const std::string fresh = src + "\\a-fresh.bin", readOnly = src + "\\b-read-only.bin";
+    ASSERT_TRUE(driver::MakeFolders(src));
+    ASSERT_TRUE(driver::MakeFolders(MirrorOf(src)));
+    const std::string chunk(1u << 20, 'l');
+    constexpr int kMegabytes = 160;
+    for (const auto& big : {fresh, readOnly}) {
+        ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, false));
+        for (int i = 1; i < kMegabytes; ++i)
+            ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, true));
+        ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(big, kOldTime));
+    }
+    const platform::FileTime oldCopy{kOldTime.ticks - 864000000000ull};  // a day earlier
+    ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(MirrorOf(readOnly), "old", false));
+    ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(readOnly), oldCopy));
+    ASSERT_TRUE(driver::SetAttributes(MirrorOf(readOnly), platform::kAttrReadOnly | platform::kAttrArchive));
+    std::vector<std::string> paths = {fresh, readOnly};
+    for (int i = 0; i < 20; ++i) {
+        paths.push_back(src + "\\s" + std::to_string(10 + i) + ".txt");
+        Source(paths.back(), "small " + std::to_string(i));
+    }
+    WriteList(paths);
+    auto temps = [&] {
+        std::vector<platform::FindData> found;
+        platform::Find(fs_, MirrorOf(src) + "\\*.tolvane-tmp*", platform::FindFilter::Everything,
+                       &found);
+        return found;
+    };
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    ASSERT_NO_FATAL_FAILURE(PressUpdateNowOnceEnabled(main));
+    // The first large copy is under way: its temporary file is there.
+    ASSERT_TRUE(driver::WaitUntil([&] { return !temps().empty(); }, 60000));
+    EXPECT_TRUE(driver::QueryEndSession(main));
+    driver::EndSession(main);
+    const auto code = program.WaitForExit(kWait);
+    ASSERT_TRUE(code.has_value()) << "the program kept the session from ending";
+
+    // Told by their sizes: a whole copy is 160 MB, too much to print.
+    const std::uint64_t whole = std::uint64_t{kMegabytes} << 20;
+    std::uint64_t size = 0;
+    if (fs_.GetFileSize(MirrorOf(fresh), &size) == platform::kErrorSuccess) {
+        EXPECT_EQ(size, whole) << "a first copy cut off under its own name";
+    }
+    ASSERT_EQ(fs_.GetFileSize(MirrorOf(readOnly), &size), platform::kErrorSuccess);
+    if (size == 3) {
+        EXPECT_EQ(driver::Attributes(MirrorOf(readOnly)) & platform::kAttrReadOnly,
+                  std::uint32_t{platform::kAttrReadOnly})
+            << "the old copy lost its read-only mark";
+    } else {
+        EXPECT_EQ(size, whole);
+    }
+    for (const auto& small : paths) {
+        if (small == fresh || small == readOnly) continue;
+        const auto copy = driver::ReadFileBytes(MirrorOf(small));
+        if (copy) {
+            EXPECT_EQ(*copy, *driver::ReadFileBytes(small)) << small;
+        }
+    }
+    EXPECT_TRUE(temps().empty()) << temps().size() << " temporary copies left";
+    driver::SetAttributes(MirrorOf(readOnly), platform::kAttrArchive);
+    for (const auto& big : {fresh, readOnly}) {
+        driver::RemoveFile(big);
+        driver::RemoveFile(MirrorOf(big));
+    }
+}
+
+// A file saved while the run is in its folder's sub folder is judged as it is at its own
+// turn, not as the folder looked at its first row.
+TEST_F(EngineE2E, AFileSavedDuringTheRunOfItsSubFolderIsCopiedAtItsTurn) {
+    const std::string src = folder_ + "\\docs";
+    std::vector<std::string> paths;
+    for (int i = 0; i < 10; ++i) {
+        for (const char* prefix : {"\\a", "\\z"}) {
+            const std::string path = src + prefix + std::to_string(10 + i) + ".txt";
+            Source(path, "same");
+            Source(MirrorOf(path), "same");
+            paths.push_back(path);
+        }
+    }
+    for (int i = 0; i < 3000; ++i) {
+        paths.push_back(src + "\\sub\\f" + std::to_string(1000 + i) + ".txt");
+        Source(paths.back(), "new " + std::to_string(i));
+    }
+    WriteList(paths);
+    const std::string saved = src + "\\z15.txt";
+    auto subCopies = [&] {
+        std::vector<platform::FindData> found;
+        platform::Find(fs_, MirrorOf(src + "\\sub") + "\\*.txt", platform::FindFilter::Files,
+                       &found);
+        return found.size();
+    };
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    ASSERT_NO_FATAL_FAILURE(PressUpdateNowOnceEnabled(main));
+    ASSERT_TRUE(driver::WaitUntil([&] { return subCopies() >= 50; }, 60000));
+    const std::size_t atSave = subCopies();
+    const platform::FileTime now{kOldTime.ticks + 864000000000ull};
+    ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(saved, "saved during the run", false));
+    ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(saved, now));
+    auto box = driver::WaitForMessageBox(program, 120000);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Backup complete");
+    driver::Answer(*box, 1);
+    ASSERT_LT(atSave, 3000u) << "the run had passed the sub folder before the save";
+    EXPECT_EQ(driver::ReadFileBytes(MirrorOf(saved)).value_or("<missing>"), "saved during the run");
+    ExitThroughButton(program, main);
+}
+
 }  // namespace
 
 namespace {
