@@ -1,10 +1,11 @@
 // Engine benchmark: the real backup engine and the real program, on the real Win32 file
-// calls, over a generated tree of 10,000 listed files (0.5-4 KB, 100 folders), side by
-// side with bare loops of the least work the same job needs. Not a test: it prints
-// figures and ratios.
-//   - first copy: "Update now" of the real program through its window, and BackUpAll
-//     alone, into an empty mirror tree, against one CopyFileA per file on one thread
-//     (and, for reference, the same loop split over four threads);
+// calls, over two generated trees: a tidy one of 10,000 listed files (0.5-4 KB, 100
+// folders) and one shaped like a person's documents (about 6,000 files in about 1,100
+// folders, 1 to 6 levels deep, sizes from empty to 12 MB), each side by side with bare
+// loops of the least work the same job needs. Not a test: it prints figures and ratios.
+//   - first copy, for each tree: "Update now" of the real program through its window, and
+//     BackUpAll alone, into an empty mirror tree, against one CopyFileA per file on one
+//     thread and the same loop split over four threads;
 //   - nothing to copy: the same again, against two attribute queries per file;
 //   - one 1 GB file: BackUpAll against one CopyFileA;
 //   - re-scan: 5,000 new files in 50 watched folders, with a list of 30,000 entries.
@@ -88,6 +89,76 @@ std::vector<std::string> MakeTree(platform::FileSystem& fs, const std::string& b
         }
     }
     return paths;
+}
+
+// Names as people give them, for the tree below.
+const char* const kFolderNames[] = {
+    "Invoices", "Tax 2024", "Holiday (Spain)", "Kids' school", "R\xE9sum\xE9s", "Projects",
+    "Old stuff", "Letters to the bank about the mortgage", "Photos 2023", "Recipes",
+    "Car", "Garden plans", "Work - Q3 report", "Caf\xE9 menus", "Drafts", "Archive",
+    "Misc", "Notes", "Band rehearsal recordings", "Insurance & pensions"};
+const char* const kFileNames[] = {
+    "report", "Invoice #1042", "letter to Anne", "budget (final)", "scan 0001",
+    "Meeting notes 2024-03-14", "todo", "CV J\xE9r\xF4me", "photo", "Copy of plan",
+    "Mum's birthday list", "a rather long name for a spreadsheet kept since 2019",
+    "summary v2", "IMG_4471", "readme"};
+// (Accented letters in the Western code page, as the program's ANSI paths hold them.)
+const char* const kExtensions[] = {".docx", ".xlsx", ".pdf", ".txt", ".jpg",
+                                   ".odt", ".csv", ".png", ".pptx", ".md"};
+
+// A tree shaped like a person's documents, the same on every run (a fixed seed): about
+// 6,000 files in about 1,200 folders, 1 to 6 levels deep, 1 to 12 files a folder, names as
+// people write them (spaces, parentheses, apostrophes, accented letters, long names), sizes
+// from empty to a few MB (most a few KB, a few over 8 MB). The paths, as a list holds them.
+std::vector<std::string> MakePeopleTree(platform::FileSystem& fs, const std::string& base) {
+    std::uint32_t seed = 20261213;
+    auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    std::vector<std::string> paths;
+    std::string content;
+    int bigFiles = 0;
+    auto fill = [&](const std::string& folder, int depth, auto& self) -> void {
+        driver::MakeFolders(folder);
+        // Most folders hold a few files, some a dozen.
+        const int files = 1 + static_cast<int>(next(5) + next(5) + (next(3) == 0 ? next(4) : 0));
+        for (int i = 0; i < files && paths.size() < 6000; ++i) {
+            const std::string path = folder + "\\" + kFileNames[next(15)] + " " +
+                                     std::to_string(paths.size()) + kExtensions[next(10)];
+            const std::uint32_t roll = next(1000);
+            std::size_t size;
+            if (roll < 80)
+                size = next(2) ? 0 : next(100);
+            else if (roll < 780)
+                size = 512 + next(15 * 1024);
+            else if (roll < 975)
+                size = 16 * 1024 + next(48 * 1024);
+            else if (roll < 998 || bigFiles >= 6)
+                size = 128 * 1024 + next(896 * 1024);
+            else
+                size = (8u << 20) + next(4u << 20), ++bigFiles;
+            content.assign(size, static_cast<char>('a' + next(26)));
+            fs.WriteFile(path, content, false);
+            paths.push_back(path);
+        }
+        if (depth >= 6) return;
+        // Deeper folders hold fewer sub folders, so the tree ends up some 1,200 folders.
+        const int subFolders = static_cast<int>(next(depth <= 1 ? 12 : depth == 2 ? 6 : 3));
+        for (int i = 0; i < subFolders && paths.size() < 6000; ++i)
+            self(folder + "\\" + kFolderNames[next(20)] + " " + std::to_string(next(100)),
+                 depth + 1, self);
+    };
+    for (int top = 0; paths.size() < 6000; ++top)
+        fill(base + "\\Documents " + std::to_string(top), 1, fill);
+    return paths;
+}
+
+int FolderCount(const std::vector<std::string>& paths) {
+    std::vector<std::string> folders;
+    for (const auto& path : paths) folders.push_back(path.substr(0, path.rfind('\\')));
+    std::sort(folders.begin(), folders.end());
+    return static_cast<int>(std::unique(folders.begin(), folders.end()) - folders.begin());
 }
 
 void Report(const char* what, double measured, double bare, double goal) {
@@ -209,8 +280,12 @@ int ProgressCost(const std::string& work, const std::vector<std::string>& source
 double BareCopy(platform::FileSystem& fs, const std::vector<std::string>& sources,
                 const std::string& to, int threads) {
     driver::RemoveTree(to);
-    for (std::size_t n = 0; n < sources.size(); n += 100)
-        driver::MakeFolders(tolvane::MirrorFolder(to, sources[n]));
+    std::string made;
+    for (const auto& path : sources) {
+        const std::string folder = tolvane::MirrorFolder(to, path);
+        if (folder != made) driver::MakeFolders(folder);
+        made = folder;
+    }
     const auto start = Clock::now();
     if (threads <= 1) {
         for (const auto& path : sources) fs.CopyFile(path, tolvane::MirrorPath(to, path), false);
@@ -243,13 +318,14 @@ double BareQueries(platform::FileSystem& fs, const std::vector<std::string>& sou
 // drift of a shared machine falls on both alike: the median of the rounds' ratios (or
 // nothing when a run did not end with "Backup complete").
 struct WindowRatios {
-    double first = 0, noChange = 0;
+    double first = 0, first4 = 0, noChange = 0;
 };
 
 std::optional<WindowRatios> WindowRounds(platform::FileSystem& fs, const std::string& work,
                                          const std::vector<std::string>& sources, int rounds) {
-    std::vector<double> first, noChange;
+    std::vector<double> first, first4, noChange;
     for (int round = 0; round < rounds; ++round) {
+        const double bare4 = BareCopy(fs, sources, work + "\\bare", 4);
         const double bare = BareCopy(fs, sources, work + "\\bare", 1);
         const double queries = BareQueries(fs, sources, work + "\\bare");
         const WindowRuns runs =
@@ -260,20 +336,26 @@ std::optional<WindowRatios> WindowRounds(platform::FileSystem& fs, const std::st
             return std::nullopt;
         }
         first.push_back(runs.first / bare);
+        first4.push_back(runs.first / bare4);
         noChange.push_back(runs.noChange / queries);
         std::printf(
-            "round %d: first run %.2f s, bare copy loop %.2f s (%.2f); nothing to copy %.2f s, "
-            "bare query loop %.2f s (%.2f)\n",
-            round + 1, runs.first, bare, first.back(), runs.noChange, queries, noChange.back());
+            "round %d: first run %.2f s, bare copy loop %.2f s (%.2f), on 4 threads %.2f s "
+            "(%.2f); nothing to copy %.2f s, bare query loop %.2f s (%.2f)\n",
+            round + 1, runs.first, bare, first.back(), bare4, first4.back(), runs.noChange,
+            queries, noChange.back());
         std::fflush(stdout);
     }
-    return WindowRatios{Median(first), Median(noChange)};
+    driver::RemoveTree(work + "\\bare");
+    driver::RemoveTree(work + "\\window");
+    return WindowRatios{Median(first), Median(first4), Median(noChange)};
 }
 
 void ReportWindow(const WindowRatios& ratios, int rounds) {
     std::printf("the real window, median of %d rounds:\n", rounds);
-    std::printf("  first run / bare one-thread copy loop     %5.2f (goal <= 0.75)%s\n",
-                ratios.first, ratios.first <= 0.75 ? "" : "   MISSED");
+    std::printf("  first run / bare one-thread copy loop     %5.2f (goal <= 0.60)%s\n",
+                ratios.first, ratios.first <= 0.6 ? "" : "   MISSED");
+    std::printf("  first run / bare four-thread copy loop    %5.2f (goal <= 1.30)%s\n",
+                ratios.first4, ratios.first4 <= 1.3 ? "" : "   MISSED");
     std::printf("  nothing to copy / bare query loop         %5.2f (goal <= 1.50)%s\n",
                 ratios.noChange, ratios.noChange <= 1.5 ? "" : "   MISSED");
 }
@@ -311,52 +393,92 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const std::vector<std::string> sources = MakeTree(os.files, src, 100, 100, 0);
     if (progressPairs > 0) return ProgressCost(work, sources, progressPairs);
-    const std::optional<WindowRatios> window = WindowRounds(os.files, work, sources, rounds);
+    const std::vector<std::string> people = MakePeopleTree(os.files, work + "\\people");
+    const std::string peopleShape = std::to_string(people.size()) + " files in " +
+                                    std::to_string(FolderCount(people)) +
+                                    " folders shaped like a person's documents";
+    std::printf("and %s under %s\\people\n", peopleShape.c_str(), work.c_str());
+    std::fflush(stdout);
+    struct Tree {
+        std::string what;
+        const std::vector<std::string>* sources;
+        std::optional<WindowRatios> window;
+    } trees[] = {{"10,000 files (0.5-4 KB) in 100 folders", &sources, std::nullopt},
+                 {peopleShape, &people, std::nullopt}};
+    for (Tree& tree : trees) {
+        std::printf("\n%s, through the window:\n", tree.what.c_str());
+        tree.window = WindowRounds(os.files, work, *tree.sources, rounds);
+    }
     if (windowOnly) {
-        if (window) ReportWindow(*window, rounds);
-        return window ? 0 : 1;
+        bool all = true;
+        for (const Tree& tree : trees) {
+            std::printf("\n%s:\n", tree.what.c_str());
+            if (tree.window) ReportWindow(*tree.window, rounds);
+            all = all && tree.window.has_value();
+        }
+        return all ? 0 : 1;
     }
 
     driver::MakeFolders(program);
-
     tolvane::AppContext app{p, toolkit, services, settings, program};
-    BenchView view;
-    for (const auto& path : sources) view.AddRow(path);
     tolvane::Exclusions exclusions(settings);
+
+    // The engine alone on each tree: a first copy with its workers and one at a time, and
+    // a pass with nothing to copy, each beside its bare loop.
+    for (const Tree& tree : trees) {
+        const std::vector<std::string>& files = *tree.sources;
+        const double bareCopy = BareCopy(os.files, files, bare, 1);
+        const double bareCopy4 = BareCopy(os.files, files, work + "\\bare4", 4);
+        double firstCopyAlone = 0;
+        {
+            tolvane::AppContext alone{p, toolkit, services, settings, work + "\\Tolvane1"};
+            driver::RemoveTree(alone.programFolder);
+            driver::MakeFolders(alone.programFolder);
+            BenchView aloneView;
+            for (const auto& path : files) aloneView.AddRow(path);
+            bool aloneFailed = false;
+            tolvane::BackupEngine oneAtATime(alone, aloneView, exclusions, aloneFailed);
+            oneAtATime.SetCopyWorkers(0);
+            const auto start = Clock::now();
+            oneAtATime.BackUpAll();
+            firstCopyAlone = Since(start);
+        }
+        tolvane::AppContext mine{p, toolkit, services, settings, work + "\\Tolvane2"};
+        driver::RemoveTree(mine.programFolder);
+        driver::MakeFolders(mine.programFolder);
+        BenchView view;
+        for (const auto& path : files) view.AddRow(path);
+        bool failed = false;
+        tolvane::BackupEngine engine(mine, view, exclusions, failed);
+        auto start = Clock::now();
+        engine.BackUpAll();
+        const double firstCopy = Since(start);
+        if (failed) std::printf("warning: %d failure rows\n", view.FailureCount());
+        const double bareQueries = BareQueries(os.files, files, bare);
+        start = Clock::now();
+        engine.BackUpAll();
+        const double noChange = Since(start);
+
+        std::printf("\n%s, under Wine (%d copy workers):\n", tree.what.c_str(),
+                    engine.CopyWorkers());
+        std::printf("%-36s %7.2f s   (%.2f of the one-thread loop)\n", "bare copy loop, 4 threads",
+                    bareCopy4, bareCopy4 / bareCopy);
+        if (tree.window)
+            ReportWindow(*tree.window, rounds);
+        else
+            std::printf("the real window: NOT MEASURED\n");
+        Report("first copy, the engine alone", firstCopy, bareCopy, 0.6);
+        std::printf("%-36s %7.2f s   (ratio %.2f)\n", "  the same, one copy at a time",
+                    firstCopyAlone, firstCopyAlone / bareCopy);
+        Report("nothing to copy, the engine alone", noChange, bareQueries, 1.5);
+        std::fflush(stdout);
+        for (const char* folder : {"\\Tolvane1", "\\Tolvane2", "\\bare4"})
+            driver::RemoveTree(work + folder);
+    }
+    BenchView view;
     bool failed = false;
     tolvane::BackupEngine engine(app, view, exclusions, failed);
-
-    // --- First copy ---
-    const double bareCopy = BareCopy(os.files, sources, bare, 1);
-    // The same loop over four threads.
-    const double bareCopy4 = BareCopy(os.files, sources, work + "\\bare4", 4);
     auto start = Clock::now();
-
-    // The engine copying one file at a time, into a program folder of its own.
-    double firstCopyAlone = 0;
-    {
-        tolvane::AppContext alone{p, toolkit, services, settings, work + "\\Tolvane1"};
-        driver::MakeFolders(alone.programFolder);
-        BenchView aloneView;
-        for (const auto& path : sources) aloneView.AddRow(path);
-        bool aloneFailed = false;
-        tolvane::BackupEngine oneAtATime(alone, aloneView, exclusions, aloneFailed);
-        oneAtATime.SetCopyWorkers(0);
-        start = Clock::now();
-        oneAtATime.BackUpAll();
-        firstCopyAlone = Since(start);
-    }
-
-    start = Clock::now();
-    engine.BackUpAll();
-    const double firstCopy = Since(start);
-    if (failed) std::printf("warning: %d failure rows\n", view.FailureCount());
-
-    // --- Nothing to copy ---
-    const double bareQueries = BareQueries(os.files, sources, bare);
-    start = Clock::now();
-    engine.BackUpAll();
-    const double noChange = Since(start);
 
     // --- One 1 GB file ---
     const std::string bigFolder = work + "\\big", bigBare = work + "\\bigbare";
@@ -416,22 +538,11 @@ int main(int argc, char** argv) {
     const double rescanNoCopy = Since(start);
     const int rows = view.RowCount();
 
-    std::printf("\n10,000 files (0.5-4 KB) in 100 folders, under Wine (%d copy workers):\n",
-                engine.CopyWorkers());
-    std::printf("%-36s %7.2f s   (%.2f of the one-thread loop)\n", "bare copy loop, 4 threads",
-                bareCopy4, bareCopy4 / bareCopy);
-    if (window)
-        ReportWindow(*window, rounds);
-    else
-        std::printf("the real window: NOT MEASURED\n");
-    Report("first copy, the engine alone", firstCopy, bareCopy, 0.75);
-    std::printf("%-36s %7.2f s   (ratio %.2f)\n", "  the same, one copy at a time", firstCopyAlone,
-                firstCopyAlone / bareCopy);
-    Report("nothing to copy, the engine alone", noChange, bareQueries, 1.5);
+    std::printf("\n");
     std::printf("%-36s %7.2f s   bare loop %7.2f s   (the last turn); median ratio %.2f "
                 "(goal <= %.2f)%s\n",
-                "1 GB file (time)", engineBig, bareBig, Median(bigRatios), 1 / 0.9,
-                Median(bigRatios) <= 1 / 0.9 ? "" : "   MISSED");
+                "1 GB file (time)", engineBig, bareBig, Median(bigRatios), 1.1,
+                Median(bigRatios) <= 1.1 ? "" : "   MISSED");
     std::printf(
         "%-36s %7.2f s with its 5,000 first copies; %.2f s when they are up to date "
         "(goal < 2 s)%s\n",
