@@ -141,6 +141,8 @@ std::string TemporaryKey(const std::string& path) { return LowerPath(ResolvedPat
 BackupEngine::CopyBatch::CopyBatch(BackupEngine& engine)
     : engine_(engine), unwinding_(std::uncaught_exceptions()) {
     if (engine_.batchDepth_++ > 0) return;
+    // What a listing showed is not taken over from before the pass.
+    engine_.listings_.Clear();
     engine_.temporaryNamedRows_.clear();
     for (int row = 0; row < engine_.view_.RowCount(); ++row)
         if (TemporaryNamed(engine_.view_.Row(row)))
@@ -160,6 +162,7 @@ Leftover BackupEngine::LeftoverOf(const std::string& source) const {
 
 BackupEngine::CopyBatch::~CopyBatch() noexcept(false) {
     if (--engine_.batchDepth_ > 0) return;
+    engine_.listings_.Clear();
     engine_.EndCopies(std::uncaught_exceptions() > unwinding_);
 }
 
@@ -337,20 +340,35 @@ void BackupEngine::Back_Up(const std::string& sFile, bool AutoBackup) {
 std::string BackupEngine::EnsureMirrorFolder(const std::string& folder) {
     const std::string key = LowerPath(folder);
     if (knownFolders_.count(key)) return "";
-    FileInfo info;
-    auto isFolder = [&] {
-        return app_.os.files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder();
-    };
-    if (!isFolder()) {
-        // MakeSureDirectoryPathExists answers yes when a file has a folder's name (on
-        // Windows and Wine alike), so its yes is checked.
-        if (!app_.services.CreatePath(folder) || !isFolder()) {
-            const std::string problem = MirrorFolderProblem(folder);
+    // One call for a folder whose parent is there, as it is when a run makes the mirror
+    // tree from the top down (the way down from the drive's root is walked only when a
+    // parent is missing): a tree of many small folders pays one call a folder.
+    platform::FileSystem& files = app_.os.files;
+    long made = files.CreateDirectory(folder);
+    if (made == platform::kErrorPathNotFound) {
+        const std::size_t slash = folder.rfind('\\');
+        std::size_t base = app_.programFolder.size();
+        if (base > 0 && app_.programFolder.back() == '\\') --base;
+        // The program folder itself is there: the walk up ends below it.
+        if (slash != std::string::npos && slash > base) {
+            const std::string problem = EnsureMirrorFolder(folder.substr(0, slash));
             if (!problem.empty()) return problem;
+            made = files.CreateDirectory(folder);
         }
     }
+    bool there = made == kErrorSuccess;
+    if (made == platform::kErrorAlreadyExists) {
+        // A file of that name answers the same.
+        FileInfo info;
+        there = files.GetFileInfo(folder, &info) == kErrorSuccess && info.IsFolder();
+    }
+    if (!there) {
+        const std::string problem = MirrorFolderProblem(folder);
+        if (!problem.empty()) return problem;
+    }
     knownFolders_.insert(key);
-    listings_.FolderMade(folder);
+    // A folder this pass made holds nothing but what the pass writes into it.
+    if (batchDepth_ > 0) listings_.FolderMade(folder, made == kErrorSuccess);
     return "";
 }
 

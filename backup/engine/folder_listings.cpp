@@ -77,10 +77,16 @@ FolderListings::Listing& FolderListings::ListingOf(const std::string& folderKey,
     return listing;
 }
 
-void FolderListings::FolderMade(const std::string& folder) {
-    Listing* listing = Known(LowerPath(folder));
-    if (listing && listing->state == Listing::State::NotThere)
+void FolderListings::FolderMade(const std::string& folder, bool madeNow) {
+    const std::string key = LowerPath(folder);
+    Listing* listing = Known(key);
+    if (!listing && madeNow) listing = &listings_[key];
+    if (!listing) return;
+    if (listing->state == Listing::State::NotThere || madeNow) {
         listing->state = Listing::State::Listed;
+        listing->files.clear();
+    }
+    if (madeNow) listing->missesKnown = listing->madeEmpty = true;
 }
 
 void FolderListings::Writing(const std::string& path) {
@@ -123,7 +129,8 @@ long FolderListings::GetFileInfo(const std::string& path, platform::FileInfo* in
         *info = file->second;
         return platform::kErrorSuccess;
     }
-    if (!listing->missesKnown || listing->askThemselves.count(key) || !MissMeansNotThere(name))
+    if (!listing->missesKnown || listing->askThemselves.count(key) ||
+        (!listing->madeEmpty && !MissMeansNotThere(name)))
         return files_.GetFileInfo(path, info);
     *info = platform::FileInfo{};
     return platform::kErrorFileNotFound;

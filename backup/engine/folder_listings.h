@@ -31,8 +31,10 @@ public:
     // GetFileInfo of `path`: from its folder's listing (made at the first such call) when
     // `listFolder`, or when the folder was listed already; otherwise the file's own.
     long GetFileInfo(const std::string& path, platform::FileInfo* info, bool listFolder);
-    // The pass made `folder`: a listing that found it not there now knows it empty.
-    void FolderMade(const std::string& folder);
+    // The pass made `folder`, or found it there: a listing that found it not there now
+    // knows it empty. One the pass made (`madeNow`) holds nothing but what the pass
+    // writes into it, whatever names are asked about: it answers for them without a list.
+    void FolderMade(const std::string& folder, bool madeNow = false);
     // The pass is writing `path` (a copy): from now on it is asked about itself.
     void Writing(const std::string& path);
     // Everything known is dropped (a new pass lists afresh).
@@ -42,6 +44,7 @@ private:
     struct Listing {
         enum class State { Unlisted, Listed, NotThere } state = State::Unlisted;
         bool missesKnown = false;  // a name it does not show may be not there
+        bool madeEmpty = false;    // made by the pass: every name it does not show is not there
 
         std::unordered_map<std::string, platform::FileInfo> files;  // by lower-case name
         std::unordered_set<std::string> askThemselves;              // lower-case names

@@ -111,3 +111,36 @@ TEST(FolderListings, WhatThePassMakesIsAskedAboutAndTheRestStandsUntilCleared) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A folder the pass made holds nothing but what the pass writes: every name in it is not
+// there without a query, short-looking and accented ones too, until the pass writes it.
+TEST(FolderListings, AFolderThePassMadeAnswersForEveryNameUntilItIsWritten) {
+    fakes::FakeFileSystem fs;
+    fs.AddDrive('C');
+    fs.AddFolder("C:\\Copies\\New");
+    FolderListings listings(fs);
+    listings.FolderMade("C:\\Copies\\New", true);
+    const int before = fs.InfoQueries();
+    platform::FileInfo info;
+    for (const char* name : {"a.txt", "R\xe9sum\xe9.docx", "LONGNA~1.TEX", "Kids' (2).jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::kErrorFileNotFound,
+                  listings.GetFileInfo(std::string("C:\\Copies\\New\\") + name, &info, false));
+    }
+    EXPECT_EQ(fs.InfoQueries(), before);
+
+    fs.AddFile("C:\\Copies\\New\\a.txt", "a");
+    listings.Writing("C:\\Copies\\New\\a.txt");
+    EXPECT_EQ(platform::kErrorSuccess, listings.GetFileInfo("C:\\Copies\\New\\a.txt", &info, false));
+    EXPECT_EQ(fs.InfoQueries(), before + 1);
+    // Found there rather than made: only what a listing shows is known.
+    FolderListings found(fs);
+    found.FolderMade("C:\\Copies\\New", false);
+    EXPECT_EQ(platform::kErrorSuccess, found.GetFileInfo("C:\\Copies\\New\\a.txt", &info, false));
+}
+
+}  // namespace
+}  // namespace tolvane
