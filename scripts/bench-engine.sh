@@ -8,6 +8,7 @@
 #                                                figures are medians of the rounds
 #   scripts/bench-engine.sh --window-rounds 5    only the real window against the bare loops
 #   scripts/bench-engine.sh --progress-cost 6    only what progress costs a first run
+#   scripts/bench-engine.sh --alone              only the engine alone on each tree
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 logdir="$root/build/logs"

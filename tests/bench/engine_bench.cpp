@@ -14,7 +14,9 @@
 // without progress, in pairs (ABBA), and prints each pair's ratio and their median.
 // The real window's figures are the medians of a few rounds (--rounds, 3 by default), each
 // beside its own bare loops; --window-rounds N measures only those.
-// Usage: engine_bench [work folder] [--rounds N | --window-rounds N | --progress-cost PAIRS]
+// --alone measures only the engine alone on each tree.
+// Usage: engine_bench [work folder] [--rounds N | --window-rounds N | --progress-cost PAIRS |
+//                                    --alone]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -365,13 +367,15 @@ void ReportWindow(const WindowRatios& ratios, int rounds) {
 int main(int argc, char** argv) {
     std::string work = driver::ThisProgramFolder() + "\\engine-bench";
     int progressPairs = 0, rounds = 3;
-    bool windowOnly = false;
+    bool windowOnly = false, aloneOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--progress-cost") == 0 && i + 1 < argc) {
             progressPairs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--window-rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
             windowOnly = true;
+        } else if (std::strcmp(argv[i], "--alone") == 0) {
+            aloneOnly = true;
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else {
@@ -406,6 +410,7 @@ int main(int argc, char** argv) {
     } trees[] = {{"10,000 files (0.5-4 KB) in 100 folders", &sources, std::nullopt},
                  {peopleShape, &people, std::nullopt}};
     for (Tree& tree : trees) {
+        if (aloneOnly) break;
         std::printf("\n%s, through the window:\n", tree.what.c_str());
         tree.window = WindowRounds(os.files, work, *tree.sources, rounds);
     }
@@ -475,6 +480,7 @@ int main(int argc, char** argv) {
         for (const char* folder : {"\\Tolvane1", "\\Tolvane2", "\\bare4"})
             driver::RemoveTree(work + folder);
     }
+    if (aloneOnly) return 0;
     BenchView view;
     bool failed = false;
     tolvane::BackupEngine engine(app, view, exclusions, failed);
