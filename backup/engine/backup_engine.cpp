@@ -8,6 +8,7 @@
 #include "backup/list/backup_list.h"
 #include "backup/core/file_errors.h"
 #include "backup/core/safe_copy.h"
+#include "backup/core/time_match.h"
 #include "backup/list/put_check.h"
 #include "platform/uihooks.h"
 #include "winservices/entered_folders.h"
@@ -443,9 +444,19 @@ void BackupEngine::TellLeftBehind(const std::string& sFile) {
         return;
     }
     if (IsFile(app_.os.files.GetFileInfo(mirror, &backup), backup) &&
-        backup.lastWrite == source.lastWrite)
+        MatchCopyTime(CopiesFileSystem(), source.lastWrite, backup.lastWrite) == TimeMatch::Same)
         return;  // up to date all the same
     AddGroup({kUnableHeading, sFile, kStoppedReason, ""});
+}
+
+const std::string& BackupEngine::CopiesFileSystem() {
+    // The program folder stays on its drive for the run: one volume query, not one a file.
+    if (!copiesFileSystemKnown_) {
+        app_.services.ReadFileSystemName(app_.programFolder);
+        copiesFileSystem_ = app_.services.FileSystemName;
+        copiesFileSystemKnown_ = true;
+    }
+    return copiesFileSystem_;
 }
 
 void BackupEngine::RecordUnwritableName(const std::string& path) {
@@ -492,9 +503,11 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     const bool backupExists =
         IsFile(listings_.GetFileInfo(mirror, &backup, WorthListing(sFile)), backup);
     if (backupExists) {
-        if (backup.lastWrite == source.lastWrite) return;  // up to date
+        const TimeMatch match =
+            MatchCopyTime(CopiesFileSystem(), source.lastWrite, backup.lastWrite);
+        if (match == TimeMatch::Same) return;  // up to date
         knownFolders_.insert(LowerPath(mirrorFolder));
-        if (view_.AskBeforeReplacingNewer() && source.lastWrite.ticks < backup.lastWrite.ticks) {
+        if (view_.AskBeforeReplacingNewer() && match == TimeMatch::CopyNewer) {
             const int answer = app_.services.ui().MessageBox(
                 "Do you want to overwrite the backup file " + sFile + " dated " +
                     DateTimeText(backup.lastWrite) + " with the current file dated " +
@@ -647,6 +660,7 @@ void BackupEngine::ClearRunFlags() {
     localDrives_.clear();
     knownFolders_.clear();
     freeKnown_ = false;
+    copiesFileSystemKnown_ = false;
 }
 
 void BackupEngine::BackUpAll() {

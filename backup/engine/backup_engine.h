@@ -161,6 +161,9 @@ private:
     std::string CountedMirror(const std::string& sFile);
     void TellLeftBehind(const std::string& sFile);
     std::string DateTimeText(platform::FileTime time);
+    // The file system of the copies' drive, which decides how closely a copy's time can
+    // match its source's (TimeMatch): asked once a run.
+    const std::string& CopiesFileSystem();
     void RemovePlaceholder();
 
     // A file whose handling has reached its copy, or a failure group that waits for the
@@ -218,6 +221,8 @@ private:
     std::uint64_t freeBytes_ = 0;
     std::uint64_t freeAskedAt_ = 0;
     static constexpr std::uint64_t kFreeSpaceAge = 2000;  // milliseconds
+    bool copiesFileSystemKnown_ = false;
+    std::string copiesFileSystem_;
 
     int copyWorkers_ = DefaultCopyWorkers();
     // The pass over the list: how many rows each source folder holds, and the listings.

@@ -1,11 +1,12 @@
 #include "backup/listmgmt/row_status.h"
 
+#include "backup/core/time_match.h"
 #include "backup/list/backup_list.h"
 
 namespace tolvane {
 
 RowStatus StatusOf(platform::FileSystem& files, const std::string& programFolder,
-                   const std::string& path) {
+                   const std::string& copiesFileSystem, const std::string& path) {
     platform::FileInfo source, backup;
     if (files.GetFileInfo(path, &source) != platform::kErrorSuccess || source.IsFolder())
         return {"File Missing", kStatusDarkRed};
@@ -13,7 +14,8 @@ RowStatus StatusOf(platform::FileSystem& files, const std::string& programFolder
     if (mirror.empty() || files.GetFileInfo(mirror, &backup) != platform::kErrorSuccess ||
         backup.IsFolder())
         return {"Backup File Missing", kStatusDarkRed};
-    if (backup.lastWrite == source.lastWrite) return {"Backup file is up to date", kStatusGreen};
+    if (MatchCopyTime(copiesFileSystem, source.lastWrite, backup.lastWrite) == TimeMatch::Same)
+        return {"Backup file is up to date", kStatusGreen};
     return {"Backup file needs updating", kStatusRed};
 }
 
@@ -39,7 +41,9 @@ bool RowHandlers::Click() {
     const std::string path = view_.Row(row);
     if (!justChecked_) status_.ShowStatus(path);
     justChecked_ = false;
-    const RowStatus status = StatusOf(files_, folder_, path);
+    // One volume query a click: clicks are few, and the status keeps nothing between them.
+    services_.ReadFileSystemName(folder_);
+    const RowStatus status = StatusOf(files_, folder_, services_.FileSystemName, path);
     status_.ShowRowStatus(status.text, status.color);
     status_.EnableDeleteOriginal(true);
     return true;

@@ -6,6 +6,7 @@
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
 #include "platform/files.h"
+#include "winservices/services.h"
 
 namespace tolvane {
 
@@ -20,18 +21,21 @@ inline constexpr ui::Color kStatusGreen = 0x00FF00;
 inline constexpr ui::Color kStatusRed = 0x0000FF;
 
 // "File Missing", "Backup File Missing", "Backup file is up to date" or "Backup file needs
-// updating" for the source `path` and its copy in `programFolder`.
+// updating" for the source `path` and its copy in `programFolder`, whose drive has the file
+// system `copiesFileSystem` (its times match as a run matches them: TimeMatch).
 RowStatus StatusOf(platform::FileSystem& files, const std::string& programFolder,
-                   const std::string& path);
+                   const std::string& copiesFileSystem, const std::string& path);
 
 class RowHandlers {
 public:
     RowHandlers(ListRows& rows, StatusLines& status, Exclusions& exclusions,
-                platform::FileSystem& files, std::string programFolder)
+                platform::FileSystem& files, winservices::Services& services,
+                std::string programFolder)
         : view_(rows),
           status_(status),
           exclusions_(exclusions),
           files_(files),
+          services_(services),
           folder_(std::move(programFolder)) {}
 
     // The user changed the check mark of `row`.
@@ -45,6 +49,7 @@ private:
     StatusLines& status_;
     Exclusions& exclusions_;
     platform::FileSystem& files_;
+    winservices::Services& services_;
     std::string folder_;
     bool justChecked_ = false;  // the click that follows a check mark change keeps Label2
 };

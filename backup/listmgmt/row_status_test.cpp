@@ -48,6 +48,39 @@ TEST_F(RowStatusTest, AClickShowsThePathAndTheStatusOfItsCopy) {
     }
 }
 
+// The status follows the rule of a run: a copy on FAT is up to date to 2 seconds and an
+// hour's shift, on exFAT to 10 ms.
+TEST(RowStatusTimesTest, ACopyIsUpToDateToTheStepsOfItsDrive) {
+    constexpr std::uint64_t kSecond = 10'000'000, kHour = 3600 * kSecond;
+    // Saved at an odd second and a fraction, on an NTFS drive that keeps it as it is.
+    const platform::FileTime saved{fakes::ToFileTime({2024, 3, 30, 8, 0, 1}).ticks + 1234567};
+    struct Case {
+        const char* fileSystem;
+        std::uint64_t copyLater;  // as set; the copies' drive rounds it up
+        const char* status;
+    } cases[] = {
+        {"FAT32", 0, "Backup file is up to date"},
+        {"FAT32", kHour, "Backup file is up to date"},
+        {"FAT32", 3 * kSecond, "Backup file needs updating"},
+        {"EXFAT", 0, "Backup file is up to date"},
+        {"EXFAT", kHour, "Backup file needs updating"},
+        {"NTFS", 0, "Backup file is up to date"},
+        {"NTFS", 1, "Backup file needs updating"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fileSystem) + " " + std::to_string(c.copyLater));
+        EngineWorld w;
+        w.os.files.SetFileSystem('C', c.fileSystem);
+        w.os.files.AddDrive('D');
+        w.os.files.AddFile("D:\\a.txt", "x", saved);
+        w.os.files.AddFile(EngineWorld::Mirror("D:\\a.txt"), "x",
+                           platform::FileTime{saved.ticks + c.copyLater});
+        w.Start({"D:\\a.txt"});
+        w.form().List1.UserSelect(0);
+        EXPECT_EQ(w.form().Label4.Caption(), c.status);
+    }
+}
+
 TEST_F(RowStatusTest, ThePlaceholderRowShowsNothing) {
     w.Start({});
     w.form().Label2.SetCaption("before");

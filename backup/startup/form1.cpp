@@ -66,7 +66,7 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       exclusions_(app.settings),
       listFile_(app, *this),
       engine_(app, *this, exclusions_, Failed),
-      rowHandlers_(*this, *this, exclusions_, app.os.files, app.programFolder),
+      rowHandlers_(*this, *this, exclusions_, app.os.files, app.services, app.programFolder),
       schedule_(*this, app.settings, app.os.clock, app.os.locale),
       runs_(app, *this, listFile_, *this, engine_, exclusions_, *this, schedule_, Failed,
             CheckFile),

@@ -38,6 +38,10 @@ public:
     // a Western system): the name a search shows for it, or empty when the code page
     // holds them.
     virtual std::string MakeFileNamedOutsideCodePage(const std::string& folder) = 0;
+    // A new empty folder on a drive whose volume query names `fileSystem` ("NTFS", "FAT",
+    // "FAT32", "exFAT", as Windows spells them), or empty when this side has no such drive
+    // at hand. The fakes have one of each; the real side looks at ScratchFolder's drive only.
+    virtual std::string ScratchFolderOn(const std::string& fileSystem) = 0;
     // Takes away the links and such files made above, which the ANSI calls cannot.
     virtual void RemoveMadeEntries() {}
 };
@@ -76,14 +80,24 @@ protected:
     }
     void TearDown() override {
         env->RemoveMadeEntries();
+        for (const auto& folder : moreFolders_) RemoveTree(Os().files, folder);
         RemoveTree(Os().files, dir);
         env.reset();
     }
     platform::Platform Os() { return env->Os(); }
     std::string Path(const std::string& name) const { return dir + "\\" + name; }
+    // Env::ScratchFolderOn, taken away with the test's own folder.
+    std::string ScratchFolderOn(const std::string& fileSystem) {
+        const std::string folder = env->ScratchFolderOn(fileSystem);
+        if (!folder.empty()) moreFolders_.push_back(folder);
+        return folder;
+    }
 
     std::unique_ptr<Env> env;
     std::string dir;
+
+private:
+    std::vector<std::string> moreFolders_;
 };
 
 }  // namespace contract

@@ -117,6 +117,61 @@ TEST_F(FilesContract, CancellableCopyIsWholeOrNotMade) {
     EXPECT_EQ("old", bytes);
 }
 
+// A file's last-write time is kept to the steps of its drive's file system, rounded up:
+// 2 seconds on FAT, 10 ms on exFAT, 100 ns on NTFS, whether a write gives it, a copy takes
+// it along or it is set. The program's up-to-date test allows for exactly this. Under Wine
+// only NTFS can be shown: its drives are folders of the Linux side that keep what they are
+// given (a FAT volume mounted on the Linux side would round by Linux's rules, not Windows').
+TEST_F(FilesContract, TimesKeepToTheStepsOfTheirFileSystem) {
+    struct Case {
+        const char* fileSystem;
+        std::uint64_t step;
+    } cases[] = {{"NTFS", 1}, {"FAT", 20'000'000}, {"FAT32", 20'000'000}, {"exFAT", 100'000}};
+    FileSystem& fs = Os().files;
+    // An odd second and a fraction, and an even second.
+    const FileTime odd{kOldTime.ticks + 10'000'000 + 1234567};
+    const FileTime even{kOldTime.ticks + 40'000'000};
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("src.txt"), "content", false));
+    ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(Path("src.txt"), odd));
+    FileTime source;
+    ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(Path("src.txt"), &source));
+
+    int shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileSystem);
+        const std::string folder = ScratchFolderOn(c.fileSystem);
+        if (folder.empty()) continue;
+        ++shown;
+        auto up = [&](FileTime time) {
+            return FileTime{(time.ticks + c.step - 1) / c.step * c.step};
+        };
+        const std::string file = folder + "\\f.txt", copy = folder + "\\copy.txt";
+        FileTime time;
+        ASSERT_EQ(kErrorSuccess, fs.WriteFile(file, "x", false));
+        ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(file, &time));
+        EXPECT_EQ(0u, time.ticks % c.step) << "written";
+
+        for (const FileTime set : {odd, even}) {
+            ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(file, set));
+            ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(file, &time));
+            EXPECT_EQ(up(set), time) << "set to " << set.ticks;
+        }
+
+        ASSERT_EQ(kErrorSuccess, fs.CopyFile(Path("src.txt"), copy, false));
+        ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(copy, &time));
+        EXPECT_EQ(up(source), time) << "copied";
+        // The one-query facts and the folder's listing, which a run reads, say the same.
+        FileInfo info;
+        ASSERT_EQ(kErrorSuccess, fs.GetFileInfo(copy, &info));
+        EXPECT_EQ(up(source), info.lastWrite);
+        std::vector<FindData> found;
+        ASSERT_EQ(kErrorSuccess, fs.FindAll(copy, &found));
+        ASSERT_EQ(1u, found.size());
+        EXPECT_EQ(up(source), found[0].lastWrite);
+    }
+    EXPECT_GT(shown, 0) << "no drive of a known file system";
+}
+
 TEST_F(FilesContract, ReadOnlyAndHiddenTargets) {
     FileSystem& fs = Os().files;
     std::uint32_t attributes = 0;

@@ -63,6 +63,15 @@ TEST_F(VolumesContract, VolumeInformation) {
     EXPECT_EQ("SHARE", label) << system;
     EXPECT_NE(kErrorSuccess, v.GetVolumeInformation(Root(env->UnusedDrive()), &label, &system));
     EXPECT_TRUE(system.empty());
+
+    // The names the copies' time rule goes by, spelled as Windows spells them. Under Wine
+    // the drives are folders of the Linux side and only NTFS is at hand.
+    for (const char* name : {"NTFS", "FAT", "FAT32", "exFAT"}) {
+        const std::string folder = ScratchFolderOn(name);
+        if (folder.empty()) continue;
+        ASSERT_EQ(kErrorSuccess, v.GetVolumeInformation(folder.substr(0, 3), &label, &system));
+        EXPECT_EQ(name, system);
+    }
 }
 
 }  // namespace

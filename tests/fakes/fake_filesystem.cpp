@@ -155,6 +155,21 @@ struct FakeFileSystem::Located {
 FakeFileSystem::FakeFileSystem(FakeClock* clock) : clock_(clock) {}
 FakeFileSystem::~FakeFileSystem() = default;
 
+static FakeFileSystem::Drive& Need(FakeFileSystem::Drive* drive) {
+    if (!drive) throw std::logic_error("FakeFileSystem: no such drive");
+    return *drive;
+}
+
+// The time a file on `drive` keeps: Windows rounds it up to the next 2 seconds on FAT
+// and the next 10 ms on exFAT; NTFS and the others keep every 100 ns.
+static FileTime Kept(const FakeFileSystem::Drive& drive, FileTime time) {
+    const std::string name = Upper(drive.setup.fileSystem);
+    std::uint64_t step = 1;
+    if (name == "FAT" || name == "FAT12" || name == "FAT16" || name == "FAT32") step = 20'000'000;
+    if (name == "EXFAT") step = 100'000;
+    return FileTime{(time.ticks + step - 1) / step * step};
+}
+
 FileTime FakeFileSystem::Now() const {
     return clock_ ? clock_->NowAsFileTime() : ToFileTime({2024, 1, 15, 9, 30, 0});
 }
@@ -176,6 +191,11 @@ void FakeFileSystem::AddDrive(char letter, const DriveSetup& setup) {
     drives_[UpperChar(letter)] = std::move(drive);
 }
 
+void FakeFileSystem::SetFileSystem(char letter, const std::string& fileSystem) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    Need(FindDrive(letter)).setup.fileSystem = fileSystem;
+}
+
 void FakeFileSystem::AddNetworkDrive(char letter, const std::string& label) {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     DriveSetup setup;
@@ -187,11 +207,6 @@ void FakeFileSystem::AddNetworkDrive(char letter, const std::string& label) {
 void FakeFileSystem::RemoveDrive(char letter) {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     drives_.erase(UpperChar(letter));
-}
-
-static FakeFileSystem::Drive& Need(FakeFileSystem::Drive* drive) {
-    if (!drive) throw std::logic_error("FakeFileSystem: no such drive");
-    return *drive;
 }
 
 void FakeFileSystem::SetMediumPresent(char letter, bool present) {
@@ -345,7 +360,7 @@ void FakeFileSystem::AddFile(const std::string& path, const std::string& content
     Node* node = parent->Child(name);
     if (!node) node = MakeChild(*parent, name, false);
     node->content = content;
-    node->lastWrite = lastWrite.ticks ? lastWrite : Now();
+    node->lastWrite = Kept(*FindDrive(path[0]), lastWrite.ticks ? lastWrite : Now());
     node->attributes = attributes == kAttrNormal ? 0 : (attributes & kKeptAttributes);
 }
 
@@ -376,7 +391,7 @@ void FakeFileSystem::AddFileNamedOutsideCodePage(const std::string& folder,
     node->nameLost = true;
     node->parent = parent;
     node->content = content;
-    node->lastWrite = Now();
+    node->lastWrite = Kept(*FindDrive(folder[0]), Now());
     node->attributes = kAttrArchive;
     // Kept under a key no name can have ("<" is not allowed in one), so that two such
     // names shown alike stay two files.
@@ -525,7 +540,7 @@ long FakeFileSystem::WriteFile(const std::string& path, const std::string& bytes
         node->content.clear();
         node->attributes |= kAttrArchive;
     }
-    node->lastWrite = Now();
+    node->lastWrite = Kept(*at.drive, Now());
     if (long status = Charge(*at.drive, node->content.size(), node->content.size() + bytes.size()))
         return status;
     node->content += bytes;
@@ -562,7 +577,7 @@ long FakeFileSystem::CopyFileCancellable(const std::string& from, const std::str
             !src.node->locked && !Locate(to, &dst) && dst.parent && !dst.node) {
             started = MakeChild(*dst.parent, dst.leaf, false);
             started->content = src.node->content.substr(0, src.node->content.size() / 2);
-            started->lastWrite = Now();
+            started->lastWrite = Kept(*dst.drive, Now());
         }
     }
     // The partial target of a copy given up is removed, as CopyFileEx removes it.
@@ -610,7 +625,7 @@ long FakeFileSystem::CopyFileCancellable(const std::string& from, const std::str
             Node* node = dst.node ? dst.node : MakeChild(*dst.parent, dst.leaf, false);
             node->content = src.node->content.substr(0, src.node->content.size() / 2);
             node->attributes = src.node->attributes;
-            node->lastWrite = Now();
+            node->lastWrite = Kept(*dst.drive, Now());
         }
         return error;
     }
@@ -620,7 +635,7 @@ long FakeFileSystem::CopyFileCancellable(const std::string& from, const std::str
     node->content = src.node->content;
     node->reportedSize = src.node->reportedSize;
     node->attributes = src.node->attributes;
-    node->lastWrite = src.node->lastWrite;
+    node->lastWrite = Kept(*dst.drive, src.node->lastWrite);
     return platform::kErrorSuccess;
 }
 
@@ -785,7 +800,7 @@ long FakeFileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
     if (long status = Locate(path, &at)) return status;
     if (!at.node) return platform::kErrorFileNotFound;
     if (at.node->attributes & kAttrReadOnly) return platform::kErrorAccessDenied;
-    at.node->lastWrite = time;
+    at.node->lastWrite = Kept(*at.drive, time);
     return platform::kErrorSuccess;
 }
 

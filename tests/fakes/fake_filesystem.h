@@ -1,6 +1,7 @@
 #pragma once
 // In-memory drives, folders and files with Windows' rules: names compared without
-// regard to case and kept in their case, attributes, last-write times kept by copies,
+// regard to case and kept in their case, attributes, last-write times kept by copies (to
+// the steps of the drive's file system: 2 seconds on FAT, 10 ms on exFAT, rounded up),
 // 8.3 short names, wildcard searches with "." and "..", files held open by another
 // program, network drives that can be unplugged, free space per drive, and writes that
 // fail on demand. One object serves as both the file system and the volumes.
@@ -38,6 +39,9 @@ public:
     void AddDrive(char letter, const DriveSetup& setup = {});
     void AddNetworkDrive(char letter, const std::string& label = "share");
     void RemoveDrive(char letter);
+    // The name the volume query gives; the files written, copied or dated on the drive
+    // from now on keep their times to its steps.
+    void SetFileSystem(char letter, const std::string& fileSystem);
     // A removable or CD drive without its medium: the letter keeps its type, every
     // other call answers "not ready" (21).
     void SetMediumPresent(char letter, bool present);

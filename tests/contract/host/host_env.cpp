@@ -12,10 +12,31 @@ public:
     HostEnv() {
         os_.files.AddNetworkDrive('N', "SHARE");
         os_.files.AddFolder("C:\\Temp");
+        // Past a whole second, as a real clock mostly is: a write's time shows its drive's
+        // rounding.
+        os_.clock.Advance(1234);
     }
     platform::Platform Os() override { return os_.platform(); }
     std::string ScratchFolder() override {
         const std::string folder = "C:\\Temp\\contract" + std::to_string(++folders_);
+        os_.files.AddFolder(folder);
+        return folder;
+    }
+    std::string ScratchFolderOn(const std::string& fileSystem) override {
+        if (fileSystem == "NTFS") return ScratchFolder();
+        // A stick or card for each of the others.
+        const std::map<std::string, char> letters{{"FAT", 'F'}, {"FAT32", 'G'}, {"exFAT", 'H'}};
+        const auto letter = letters.find(fileSystem);
+        if (letter == letters.end()) return {};
+        if (os_.files.GetDriveType(std::string(1, letter->second) + ":\\") ==
+            platform::kDriveNoRootDir) {
+            fakes::DriveSetup stick;
+            stick.type = platform::kDriveRemovable;
+            stick.fileSystem = fileSystem;
+            os_.files.AddDrive(letter->second, stick);
+        }
+        const std::string folder =
+            std::string(1, letter->second) + ":\\contract" + std::to_string(++folders_);
         os_.files.AddFolder(folder);
         return folder;
     }

@@ -34,6 +34,18 @@ public:
             if (os_.files.CreateDirectory(folder) == platform::kErrorSuccess) return folder;
         }
     }
+    std::string ScratchFolderOn(const std::string& fileSystem) override {
+        // Only the temporary folder's drive. Under Wine it is a folder of the Linux side
+        // (ext4 here), which Wine names NTFS; no FAT or exFAT volume is at hand.
+        const std::string folder = ScratchFolder();
+        std::string label, name;
+        if (os_.volumes.GetVolumeInformation(folder.substr(0, 3), &label, &name) ==
+                platform::kErrorSuccess &&
+            _stricmp(name.c_str(), fileSystem.c_str()) == 0)
+            return folder;
+        os_.files.RemoveDirectory(folder);
+        return {};
+    }
     char NetworkDrive() override { return 'N'; }
     char UnusedDrive() override { return 'Q'; }
     std::string ChildCommand(unsigned milliseconds, unsigned exitCode) override {
