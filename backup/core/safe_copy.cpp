@@ -69,15 +69,16 @@ long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
     if (options.attributes == CopyAttributes::AsCopied ||
         options.sourceAttributes != platform::kAttrArchive)
         files.SetAttributes(temp, platform::kAttrArchive);
-    status = files.FlushFile(temp);
     // A read-only target refuses to be replaced: its mark goes only for the move, and
     // comes back when the move is not made.
     std::uint32_t old = 0;
-    const bool readOnlyTarget = targetExists && status == platform::kErrorSuccess &&
+    const bool readOnlyTarget = targetExists &&
                                 files.GetAttributes(target, &old) == platform::kErrorSuccess &&
                                 (old & platform::kAttrReadOnly) && !(old & platform::kAttrDirectory);
     if (readOnlyTarget) files.SetAttributes(target, old & ~platform::kAttrReadOnly);
-    if (status == platform::kErrorSuccess) status = files.MoveFile(temp, target);
+    // On the disk before it takes the copy's name: a power cut after the rename must not
+    // leave a copy whose data never left the cache.
+    status = files.FlushAndMoveFile(temp, target);
     if (status != platform::kErrorSuccess) {
         if (readOnlyTarget) files.SetAttributes(target, old);
         Discard(files, temp);

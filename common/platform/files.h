@@ -99,6 +99,14 @@ public:
     // Opens the file for writing and FlushFileBuffers: its data is on the disk when this
     // answers 0.
     virtual long FlushFile(const std::string& path) = 0;
+    // A whole file takes its place: opens `from`, flushes it to the disk and renames it
+    // over `to` (replacing a file there) through the same handle (FlushFileBuffers and
+    // SetFileInformationByHandle with FileRenameInfo): the calls of FlushFile and MoveFile
+    // in one open of the file. The status of the step that failed, or 0.
+    virtual long FlushAndMoveFile(const std::string& from, const std::string& to) {
+        const long flushed = FlushFile(from);
+        return flushed != kErrorSuccess ? flushed : MoveFile(from, to);
+    }
     // GetShortPathNameA: the short form of an existing path.
     virtual long GetShortPathName(const std::string& path, std::string* shortPath) = 0;
     // MakeSureDirectoryPathExists of imagehlp: creates every folder named before a

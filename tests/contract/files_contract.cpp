@@ -497,6 +497,42 @@ TEST_F(FilesContract, FileInfoAnswersAsTheSingleQueriesDo) {
     }
 }
 
+// A whole file takes its place in one open: flushed, then renamed over what was there.
+TEST_F(FilesContract, FlushAndMoveReplacesTheTargetWithTheWholeFile) {
+    FileSystem& fs = Os().files;
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("new.tmp"), "new data", false));
+    ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(Path("new.tmp"), kOldTime));
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("copy.txt"), "old", false));
+    EXPECT_EQ(kErrorSuccess, fs.FlushAndMoveFile(Path("new.tmp"), Path("copy.txt")));
+    std::string bytes;
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("copy.txt"), &bytes));
+    EXPECT_EQ("new data", bytes);
+    FileTime time;
+    ASSERT_EQ(kErrorSuccess, fs.GetLastWriteTime(Path("copy.txt"), &time));
+    EXPECT_EQ(kOldTime, time);
+    EXPECT_EQ(kErrorFileNotFound, fs.GetLastWriteTime(Path("new.tmp"), &time));
+    // Onto a name not yet there.
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("first.tmp"), "first", false));
+    EXPECT_EQ(kErrorSuccess, fs.FlushAndMoveFile(Path("first.tmp"), Path("first.txt")));
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("first.txt"), &bytes));
+    EXPECT_EQ("first", bytes);
+
+    EXPECT_EQ(kErrorFileNotFound, fs.FlushAndMoveFile(Path("none.tmp"), Path("copy.txt")));
+    // A folder in the way, and a read-only copy, are not replaced; the file stays.
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("again.tmp"), "again", false));
+    ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path("sub")));
+    EXPECT_EQ(kErrorAccessDenied, fs.FlushAndMoveFile(Path("again.tmp"), Path("sub")));
+    ASSERT_EQ(kErrorSuccess, fs.SetAttributes(Path("copy.txt"), kAttrReadOnly));
+    if (env->ReadOnlyEnforced()) {
+        EXPECT_EQ(kErrorAccessDenied, fs.FlushAndMoveFile(Path("again.tmp"), Path("copy.txt")));
+        ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("copy.txt"), &bytes));
+        EXPECT_EQ("new data", bytes);
+    }
+    ASSERT_EQ(kErrorSuccess, fs.ReadFile(Path("again.tmp"), &bytes));
+    EXPECT_EQ("again", bytes);
+    fs.SetAttributes(Path("copy.txt"), kAttrArchive);
+}
+
 TEST_F(FilesContract, FlushKeepsTheFileAsItWas) {
     FileSystem& fs = Os().files;
     ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("f.txt"), "data", false));

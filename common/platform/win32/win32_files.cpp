@@ -342,6 +342,28 @@ long Win32FileSystem::FlushFile(const std::string& path) {
     return Status(::FlushFileBuffers(file.get()));
 }
 
+long Win32FileSystem::FlushAndMoveFile(const std::string& from, const std::string& to) {
+    ScopedFile file = Open(from, GENERIC_WRITE | DELETE, FILE_SHARE_READ, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL);
+    if (!file) return LastErrorOr();
+    ::SetLastError(0);
+    if (!::FlushFileBuffers(file.get())) return LastErrorOr();
+    // The rename by handle takes the target as the native calls do: "\??\" before the
+    // full path (a path as the ANSI calls take it is refused on Windows).
+    std::wstring target = LongForm(to);
+    if (target.size() < 4) return ERROR_PATH_NOT_FOUND;
+    target[1] = L'?';  // \\?\C:\... -> \??\C:\...
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), info->FileName);
+    ::SetLastError(0);
+    return Status(::SetFileInformationByHandle(file.get(), FileRenameInfo, info,
+                                               static_cast<DWORD>(buffer.size())));
+}
+
 long Win32FileSystem::GetShortPathName(const std::string& path, std::string* shortPath) {
     shortPath->clear();
     std::string buffer(300, '\0');

@@ -48,6 +48,7 @@ public:
     long GetFileInfo(const std::string& path, FileInfo* info) override;
     long GetFileIdentity(const std::string& path, FileIdentity* identity) override;
     long FlushFile(const std::string& path) override;
+    long FlushAndMoveFile(const std::string& from, const std::string& to) override;
     long GetShortPathName(const std::string& path, std::string* shortPath) override;
     long MakeSureDirectoryPathExists(const std::string& path) override;
 };
