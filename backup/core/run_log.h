@@ -2,8 +2,10 @@
 // Tolvane.log in the program folder: one line a run (its start and end, what started
 // it, and its counts), then one line for each file it did not back up, with the reason.
 // Written at the end of a run in one append; at 1 MB it becomes Tolvane.log.1 (replacing
-// the one before) and a new log begins. A log that cannot be written is passed over in
-// silence: it never holds up or fails a run, and the next run simply tries again.
+// the one before) and a new log begins, or, when the old one cannot be replaced, the log
+// keeps only its newest half: it stays bounded either way. A log that cannot be written is
+// passed over in silence: it never holds up or fails a run, and the next run simply tries
+// again.
 #include <cstdint>
 #include <string>
 
@@ -24,8 +26,9 @@ enum class RunEnding { Ended, Stopped };
 std::string RunLogLines(const RunStats& stats, const platform::DateTime& end, RunEnding ending);
 
 // Appends the lines to the log in `folder`, first moving a log of kRunLogLimit bytes or
-// more aside. Answers the error of the append (0 when written); callers ignore it.
-long AppendRunLog(platform::FileSystem& files, const std::string& folder,
-                  const std::string& lines);
+// more aside (over a read-only old log too), or cutting it to its newest runs when the
+// old log cannot be replaced. Answers the error of the append (0 when written); callers
+// ignore it.
+long AppendRunLog(platform::FileSystem& files, const std::string& folder, const std::string& lines);
 
 }  // namespace tolvane
