@@ -93,4 +93,54 @@ long AppendRunLog(platform::FileSystem& files, const std::string& folder,
     return files.WriteFile(log, lines, true);
 }
 
+namespace {
+
+constexpr char kKeptSection[] = "Kept";
+constexpr char kKeptValue[] = "Lines";
+
+}  // namespace
+
+RunLog::RunLog(platform::FileSystem& files, platform::Registry& registry,
+               const std::string& appName)
+    : files_(files), store_(registry, appName + " run log") {}
+
+const std::string& RunLog::Kept() {
+    if (!loaded_) kept_ = store_.Read(kKeptSection, kKeptValue);
+    loaded_ = true;
+    return kept_;
+}
+
+long RunLog::Write(const std::string& folder, const std::string& lines) {
+    const long status = AppendRunLog(files_, folder, Kept() + lines);
+    if (status != platform::kErrorSuccess) {
+        Keep(lines);
+    } else if (!kept_.empty()) {
+        kept_.clear();
+        store_.Delete(kKeptSection, kKeptValue);
+    }
+    return status;
+}
+
+void RunLog::Keep(const std::string& lines) {
+    const std::size_t firstEnd = lines.find("\r\n");
+    if (firstEnd == std::string::npos) return;
+    std::string marked = lines.substr(0, firstEnd) + kWrittenLate + "\r\n";
+    // Past the limit the run keeps its first line, and says how many files it left out.
+    const std::size_t room =
+        kKeptRunLinesLimit > kept_.size() ? kKeptRunLinesLimit - kept_.size() : 0;
+    long left = 0;
+    for (std::size_t at = firstEnd + 2, end; (end = lines.find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
+        if (left == 0 && marked.size() + end + 2 - at <= room)
+            marked.append(lines, at, end + 2 - at);
+        else
+            ++left;
+    }
+    if (left > 0)
+        marked += "  and " + std::to_string(left) +
+                  " more not backed up, too many to keep until the log could be written\r\n";
+    kept_ += marked;
+    store_.Write(kKeptSection, kKeptValue, kept_);
+}
+
 }  // namespace tolvane

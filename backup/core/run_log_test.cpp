@@ -169,5 +169,48 @@ TEST(AppendRunLogTest, AFullLogStaysBoundedWhenTheOldLogCannotBeReplaced) {
     }
 }
 
+// Runs the log cannot take wait, in their order, each marked once as written late however
+// many runs fail after it, and go in before the first run the log takes. A run with more
+// files than can be kept keeps its first line and the files that fit, and says how many it
+// left out. Once written they are gone, from the registry too.
+TEST(RunLogTest, RunsTheLogCannotTakeWaitInOrderWithinTheirLimit) {
+    fakes::FakeOs os;
+    os.files.AddFile(kLog, "an earlier run\r\n");
+    os.files.FailWrites(kLog, platform::kErrorDiskFull, -1);
+    const std::string late = kWrittenLate;
+    const std::string file = "  C:\\Data\\a file of many.txt: Not enough space on the backup drive\r\n";
+    const int manyFiles = 3000;  // three times what can be kept
+    std::string many = "run 2\r\n";
+    for (int i = 0; i < manyFiles; ++i) many += file;
+
+    RunLog log(os.files, os.registry, "Tolvane");
+    EXPECT_EQ(log.Write(kFolder, "run 1\r\n" + file), platform::kErrorDiskFull);
+    EXPECT_EQ(log.Write(kFolder, many), platform::kErrorDiskFull);
+    EXPECT_EQ(log.Write(kFolder, "run 3\r\n"), platform::kErrorDiskFull);
+    EXPECT_EQ(os.files.Content(kLog), "an earlier run\r\n");
+
+    const std::size_t keptFiles =
+        (kKeptRunLinesLimit - ("run 1" + late + "\r\n" + file + "run 2" + late + "\r\n").size()) /
+        file.size();
+    std::string kept = "run 1" + late + "\r\nrun 2" + late + "\r\n";
+    kept.insert(kept.find("run 2"), file);
+    for (std::size_t i = 0; i < keptFiles; ++i) kept += file;
+    kept += "  and " + std::to_string(manyFiles - keptFiles) +
+            " more not backed up, too many to keep until the log could be written\r\n";
+    kept += "run 3" + late + "\r\n";
+    EXPECT_EQ(log.Kept(), kept);
+    EXPECT_LE(kept.size(), kKeptRunLinesLimit + 200);
+    // What a new start of the program finds.
+    EXPECT_EQ(RunLog(os.files, os.registry, "Tolvane").Kept(), kept);
+
+    os.files.ClearFailures();
+    EXPECT_EQ(log.Write(kFolder, "run 4\r\n"), platform::kErrorSuccess);
+    EXPECT_EQ(os.files.Content(kLog), "an earlier run\r\n" + kept + "run 4\r\n");
+    EXPECT_EQ(log.Kept(), "");
+    EXPECT_EQ(RunLog(os.files, os.registry, "Tolvane").Kept(), "");
+    EXPECT_EQ(log.Write(kFolder, "run 5\r\n"), platform::kErrorSuccess);
+    EXPECT_EQ(os.files.Content(kLog), "an earlier run\r\n" + kept + "run 4\r\nrun 5\r\n");
+}
+
 }  // namespace
 }  // namespace tolvane
