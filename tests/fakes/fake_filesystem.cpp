@@ -176,6 +176,11 @@ void FakeFileSystem::AddDrive(char letter, const DriveSetup& setup) {
     drives_[UpperChar(letter)] = std::move(drive);
 }
 
+void FakeFileSystem::SetFileSystem(char letter, const std::string& name) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    if (Drive* drive = FindDrive(letter)) drive->setup.fileSystem = name;
+}
+
 void FakeFileSystem::AddNetworkDrive(char letter, const std::string& label) {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     DriveSetup setup;
@@ -792,7 +797,11 @@ long FakeFileSystem::GetFileIdentity(const std::string& path, platform::FileIden
     // Asking for attributes alone is not refused by a program holding the file open.
     if (!node) return platform::kErrorFileNotFound;
     identity->volumeSerial = 0x1000u + static_cast<unsigned char>(path[0] & ~0x20);
-    identity->fileIndex = node->index;
+    // ReFS: the 64-bit index is not unique there. Here every file of such a drive has the
+    // same low half, so that only the whole 128-bit id tells them apart.
+    const bool refs = EqualNoCase(at.drive->setup.fileSystem, "ReFS");
+    identity->fileIdLow = refs ? 1 : node->index;
+    identity->fileIdHigh = refs ? node->index : 0;
     return platform::kErrorSuccess;
 }
 

@@ -45,6 +45,9 @@ public:
     // on it fails with "path not found" until it is plugged in again; its files stay.
     void SetConnected(char letter, bool connected);
     void SetFreeSpace(char letter, std::uint64_t freeBytes);
+    // The drive's file system as GetVolumeInformation names it. On "ReFS" the files'
+    // 64-bit indexes are not unique: their identities differ in the high half alone.
+    void SetFileSystem(char letter, const std::string& name);
     void SetTotalSpace(char letter, std::uint64_t totalBytes);
     // Bytes available to the caller when a quota makes them differ from the free bytes.
     void SetAvailableToCaller(char letter, std::uint64_t bytes);
