@@ -144,7 +144,8 @@ TEST(RunLogRunTest, ALogThatCannotBeWrittenChangesNothingAboutTheRun) {
 // A full backup drive: the run stops for lack of space, and the log beside the copies
 // cannot take its lines either. They outlast the program's end; the first run the log
 // takes again writes them first, marked as written late, with the file left behind, and
-// the run after that writes its own alone. Backupkey.reg never carries them.
+// the run after that writes its own alone. The settings' export (Backupkey.reg) never
+// carries them.
 TEST(RunLogRunTest, ARunAFullDriveKeptOutOfTheLogIsWrittenLateEvenAfterARestart) {
     EngineWorld w;
     w.os.files.AddFile("C:\\a.txt", std::string(1000, 'a'), kMonday);
