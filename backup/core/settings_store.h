@@ -46,6 +46,7 @@ public:
     std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& section) const;
 
     platform::Registry& registry() const { return registry_; }
+    const std::string& appName() const { return appName_; }
 
 private:
     platform::Registry& registry_;

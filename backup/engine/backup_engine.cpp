@@ -53,7 +53,12 @@ constexpr char kNetworkReason[] = "Network Drive unavailable";
 }  // namespace
 
 BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed)
-    : app_(app), view_(view), exclusions_(exclusions), failed_(failed), listings_(app.os.files) {}
+    : Log(app.os.files, app.settings.registry(), app.settings.appName()),
+      app_(app),
+      view_(view),
+      exclusions_(exclusions),
+      failed_(failed),
+      listings_(app.os.files) {}
 
 BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : engine_(engine) {
     if (engine_.runDepth_++ == 0) engine_.Stats.Begin(trigger, engine_.app_.os.clock.Now());

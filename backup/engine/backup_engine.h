@@ -17,6 +17,7 @@
 #include "backup/list/exclusions.h"
 #include "backup/core/app_context.h"
 #include "backup/core/last_run.h"
+#include "backup/core/run_log.h"
 #include "backup/core/run_stats.h"
 #include "backup/engine/copy_pool.h"
 #include "backup/engine/folder_listings.h"
@@ -133,6 +134,8 @@ public:
 
     // What the run under way (or the last one) did, for the run log.
     RunStats Stats;
+    // The run log, with the lines of runs it could not take yet.
+    RunLog Log;
     // The same, in the counts the record of the last backup keeps for the tray's state.
     RunCounts Counts() const {
         RunCounts counts;

@@ -36,9 +36,9 @@ void LogRun(AppContext& app, BackupEngine& engine, RunEnding ending) {
     if (!engine.Stats.open) return;
     engine.Stats.open = false;
     // The answer is not looked at: a log that cannot be written (locked, read-only, a
-    // full disk, a folder by its name) costs the run nothing, and the next run tries.
-    AppendRunLog(app.os.files, app.programFolder,
-                 RunLogLines(engine.Stats, app.os.clock.Now(), ending));
+    // full disk, a folder by its name) costs the run nothing; its lines are kept, and the
+    // next run writes them first.
+    engine.Log.Write(app.programFolder, RunLogLines(engine.Stats, app.os.clock.Now(), ending));
 }
 
 void ReportBrokenRun(AppContext& app, const RunSteps& steps) {

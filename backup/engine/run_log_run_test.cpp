@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backup/core/run_log.h"
+#include "backup/core/settings_store.h"
 #include "tests/fixtures/engine_test_world.h"
 
 namespace tolvane {
@@ -64,8 +65,8 @@ TEST(RunLogRunTest, ARunWithAMissingAndALockedFileLogsThemInTheFailureWindowsWor
 }
 
 // Whatever keeps the log from being written, the run goes as it would without a log:
-// the same copies, the same messages (none about the log), the same records. The next
-// run writes its line once the way is clear.
+// the same copies, the same messages (none about the log), the same records. Once the way
+// is clear, the next run writes the run before it, marked as written late, then its own.
 TEST(RunLogRunTest, ALogThatCannotBeWrittenChangesNothingAboutTheRun) {
     enum Obstacle { Locked, ReadOnly, DiskFull, FolderInItsPlace };
     const std::pair<const char*, Obstacle> cases[] = {
@@ -128,12 +129,59 @@ TEST(RunLogRunTest, ALogThatCannotBeWrittenChangesNothingAboutTheRun) {
                 break;
         }
         t.UpdateNow();
+        const std::string late =
+            "2024-01-15 09:30:00 to 2024-01-15 09:30:00, Update now: 1 files checked, 1 copied, "
+            "4 bytes copied, 0 not backed up (written late: the log could not be written at the "
+            "end of this run)\r\n";
         const std::string line =
             "2024-01-15 09:30:00 to 2024-01-15 09:30:00, Update now: 1 files checked, 0 copied, "
             "0 bytes copied, 0 not backed up\r\n";
         EXPECT_EQ(w.os.files.Content(kLog),
-                  (obstacle == FolderInItsPlace ? std::string() : before) + line);
+                  (obstacle == FolderInItsPlace ? std::string() : before) + late + line);
     }
+}
+
+// A full backup drive: the run stops for lack of space, and the log beside the copies
+// cannot take its lines either. They outlast the program's end; the first run the log
+// takes again writes them first, marked as written late, with the file left behind, and
+// the run after that writes its own alone. The settings' export (Backupkey.reg) never
+// carries them.
+TEST(RunLogRunTest, ARunAFullDriveKeptOutOfTheLogIsWrittenLateEvenAfterARestart) {
+    EngineWorld w;
+    w.os.files.AddFile("C:\\a.txt", std::string(1000, 'a'), kMonday);
+    w.os.files.AddFile(kLog, "an earlier run\r\n");
+    w.Start({"C:\\a.txt"});
+    w.os.files.SetTrackFreeSpace('C', true);
+    w.os.files.SetFreeSpace('C', 10);
+    w.ui.ExpectMessage("Not enough space to back up C:\\Tolvane\\C\\a.txt");
+    w.form().Command1[2].PerformClick();
+    EXPECT_EQ(w.os.files.Content(kLog), "an earlier run\r\n");
+    std::string snapshot;
+    ASSERT_TRUE(SettingsExportText(SettingsStore(w.os.registry), &snapshot));
+    EXPECT_EQ(snapshot.find("a.txt"), std::string::npos) << snapshot;
+
+    w.program.reset();
+    w.os.system.EndInstances();
+    w.os.files.SetFreeSpace('C', 1 << 20);
+    w.Start({});
+    w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();
+    const std::string late =
+        "2024-01-15 09:30:00 to 2024-01-15 09:30:00, Update now: 1 files checked, 0 copied, "
+        "0 bytes copied, 1 not backed up (written late: the log could not be written at the "
+        "end of this run)\r\n"
+        "  C:\\a.txt: Not enough space on the backup drive\r\n";
+    const std::string second =
+        "2024-01-15 09:30:00 to 2024-01-15 09:30:00, Update now: 1 files checked, 1 copied, "
+        "1000 bytes copied, 0 not backed up\r\n";
+    EXPECT_EQ(w.os.files.Content(kLog), "an earlier run\r\n" + late + second);
+
+    w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();
+    EXPECT_EQ(w.os.files.Content(kLog),
+              "an earlier run\r\n" + late + second +
+                  "2024-01-15 09:30:00 to 2024-01-15 09:30:00, Update now: 1 files checked, "
+                  "0 copied, 0 bytes copied, 0 not backed up\r\n");
 }
 
 // Each kind of run names itself, and a run that Exit stopped is logged as stopped with

@@ -277,11 +277,22 @@ TEST_F(AddFolderTest, ThePickersButtonsWaitWhileTheWalkRuns) {
 
 // Links back up (and across) in the tree: whether or not the system marks them as
 // reparse points, the walk ends, stores each real folder once, and a later add is
-// still stored.
+// still stored. On ReFS, where folders share their 64-bit index, no two are taken for one.
 TEST_F(AddFolderTest, TheWalkEntersEachFolderOnceWhateverLinksLeadBackUp) {
-    for (const bool marked : {true, false}) {
-        SCOPED_TRACE(marked ? "marked links" : "unmarked links");
+    const struct {
+        const char* what;
+        bool marked;
+        const char* fileSystem;
+    } cases[] = {
+        {"marked links", true, "NTFS"},
+        {"unmarked links", false, "NTFS"},
+        {"unmarked links on ReFS", false, "ReFS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool marked = c.marked;
         EngineWorld world;
+        world.os.files.SetFileSystem('C', c.fileSystem);
         for (const char* file : {"C:\\Top\\t.txt", "C:\\Top\\A\\a.txt",
                                  "C:\\Top\\A\\Deep\\d.txt", "C:\\Top\\B\\b.txt",
                                  "C:\\Other\\o.txt"})

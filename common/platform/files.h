@@ -41,17 +41,23 @@ struct FindData {
     bool nameLost = false;
 };
 
-// What names a file or folder whatever path led to it (GetFileInformationByHandle):
-// a link or junction to a folder and the folder itself give the same identity.
+// What names a file or folder whatever path led to it: a link or junction to a folder and
+// the folder itself give the same identity. The file id is 128 bits wide where the volume
+// gives it (FILE_ID_INFO): on ReFS and a Dev Drive the 64-bit file index of
+// GetFileInformationByHandle is not unique, and two folders could pass for one. Where only
+// the 64-bit index is had, the high half is 0.
 struct FileIdentity {
-    std::uint32_t volumeSerial = 0;
-    std::uint64_t fileIndex = 0;
+    std::uint64_t volumeSerial = 0;
+    std::uint64_t fileIdLow = 0;
+    std::uint64_t fileIdHigh = 0;
     friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
-        return a.volumeSerial == b.volumeSerial && a.fileIndex == b.fileIndex;
+        return a.volumeSerial == b.volumeSerial && a.fileIdLow == b.fileIdLow &&
+               a.fileIdHigh == b.fileIdHigh;
     }
     friend bool operator<(const FileIdentity& a, const FileIdentity& b) {
-        return a.volumeSerial != b.volumeSerial ? a.volumeSerial < b.volumeSerial
-                                                : a.fileIndex < b.fileIndex;
+        if (a.volumeSerial != b.volumeSerial) return a.volumeSerial < b.volumeSerial;
+        if (a.fileIdHigh != b.fileIdHigh) return a.fileIdHigh < b.fileIdHigh;
+        return a.fileIdLow < b.fileIdLow;
     }
 };
 
@@ -94,7 +100,8 @@ public:
     // GetFileAttributesExA: attributes, size and last-modified date-time in one query.
     virtual long GetFileInfo(const std::string& path, FileInfo* info) = 0;
     // CreateFileA with FILE_FLAG_BACKUP_SEMANTICS (a folder opens too; links are followed
-    // to their target) and GetFileInformationByHandle: the volume and file index.
+    // to their target) and GetFileInformationByHandleEx(FileIdInfo), or where the volume
+    // or system does not answer that, GetFileInformationByHandle: the volume and file id.
     virtual long GetFileIdentity(const std::string& path, FileIdentity* identity) = 0;
     // Opens the file for writing and FlushFileBuffers: its data is on the disk when this
     // answers 0.

@@ -1,5 +1,5 @@
 #pragma once
-// The folders a walk has entered, known by what they are (volume and file index), not by
+// The folders a walk has entered, known by what they are (volume and file id), not by
 // the path that led there: a link or junction back up names a folder already entered,
 // under an ever longer path, and a walk that went by paths would never end.
 #include <set>

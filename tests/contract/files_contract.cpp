@@ -332,6 +332,44 @@ TEST_F(FilesContract, LinksAreReparsePointsWithTheirTargetsIdentity) {
     EXPECT_EQ(kErrorPathNotFound, fs.GetFileIdentity(Path("none\\x"), &held));
 }
 
+// Different folders (and a file) have different identities, and one folder reached by
+// other paths has the same one: the order of identities tells them apart too, as the
+// walk keeps them in a set.
+TEST_F(FilesContract, FoldersAreToldApartByTheirIdentityWhateverPathLeadsThere) {
+    FileSystem& fs = Os().files;
+    for (const char* folder : {"One", "Two", "One\\Inner", "A folder with a long name"})
+        ASSERT_EQ(kErrorSuccess, fs.CreateDirectory(Path(folder))) << folder;
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("One\\f.txt"), "f", false));
+    auto identity = [&](const std::string& path) {
+        FileIdentity id;
+        EXPECT_EQ(kErrorSuccess, fs.GetFileIdentity(path, &id)) << path;
+        return id;
+    };
+    auto same = [](const FileIdentity& a, const FileIdentity& b) {
+        return a == b && !(a < b) && !(b < a);
+    };
+
+    const std::vector<std::string> apart = {"One", "Two", "One\\Inner",
+                                            "A folder with a long name", "One\\f.txt"};
+    std::set<FileIdentity> ids;
+    for (const auto& name : apart) ids.insert(identity(Path(name)));
+    EXPECT_EQ(apart.size(), ids.size());
+    for (std::size_t i = 0; i < apart.size(); ++i)
+        for (std::size_t j = i + 1; j < apart.size(); ++j) {
+            const FileIdentity a = identity(Path(apart[i])), b = identity(Path(apart[j]));
+            EXPECT_FALSE(a == b) << apart[i] << " and " << apart[j];
+            EXPECT_NE(a < b, b < a) << apart[i] << " and " << apart[j];
+        }
+
+    const FileIdentity one = identity(Path("One"));
+    for (const char* other : {"ONE", "One\\", "Two\\..\\One", "One\\Inner\\..", "One\\.\\"})
+        EXPECT_TRUE(same(one, identity(Path(other)))) << other;
+    std::string shortPath;
+    ASSERT_EQ(kErrorSuccess, fs.GetShortPathName(Path("A folder with a long name"), &shortPath));
+    EXPECT_TRUE(same(identity(Path("A folder with a long name")), identity(shortPath)))
+        << shortPath;
+}
+
 // A name the ANSI code page cannot hold is listed with "?" in place of each such letter,
 // never with a best-fit letter that names another file, and is marked as lost; that name
 // reaches nothing. Letters the code page holds come through as they are.

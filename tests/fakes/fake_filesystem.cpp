@@ -837,7 +837,11 @@ long FakeFileSystem::GetFileIdentity(const std::string& path, platform::FileIden
     // Asking for attributes alone is not refused by a program holding the file open.
     if (!node) return platform::kErrorFileNotFound;
     identity->volumeSerial = 0x1000u + static_cast<unsigned char>(path[0] & ~0x20);
-    identity->fileIndex = node->index;
+    // ReFS: the 64-bit index is not unique there. Here every file of such a drive has the
+    // same low half, so that only the whole 128-bit id tells them apart.
+    const bool refs = EqualNoCase(at.drive->setup.fileSystem, "ReFS");
+    identity->fileIdLow = refs ? 1 : node->index;
+    identity->fileIdHigh = refs ? node->index : 0;
     return platform::kErrorSuccess;
 }
 

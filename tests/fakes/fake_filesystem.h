@@ -40,7 +40,8 @@ public:
     void AddNetworkDrive(char letter, const std::string& label = "share");
     void RemoveDrive(char letter);
     // The name the volume query gives; the files written, copied or dated on the drive
-    // from now on keep their times to its steps.
+    // from now on keep their times to its steps. On "ReFS" the files' 64-bit indexes are
+    // not unique: their identities differ in the high half alone.
     void SetFileSystem(char letter, const std::string& fileSystem);
     // A removable or CD drive without its medium: the letter keeps its type, every
     // other call answers "not ready" (21).

@@ -49,6 +49,8 @@ public:
     // ERROR_NOT_ALL_ASSIGNED and ExitWindowsEx on the NT family then fails.
     void SetPrivilegeHeld(bool held) { privilegeHeld_ = held; }
     void SetOtherInstanceRunning(bool running) { otherInstance_ = running; }
+    // The program's process ended: the instances it claimed are free for its next start.
+    void EndInstances() { claimed_.clear(); }
     // The next start through the shell fails with `error` (kErrorCancelled: the user declined the
     // elevation) whatever the program.
     void FailNextShellStart(long error) { shellError_ = error; }

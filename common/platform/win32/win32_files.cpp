@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/long_path.h"
@@ -326,11 +327,25 @@ long Win32FileSystem::GetFileIdentity(const std::string& path, FileIdentity* ide
         Open(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!file) return LastErrorOr();
+    // The 128-bit id first: on ReFS and a Dev Drive the 64-bit index is not unique. A volume
+    // that does not give it (a network share or a file system whose driver lacks the
+    // class) refuses it, for all its files alike; the 64-bit index is all there is then.
+    // Wine 8 answers it with what GetFileInformationByHandle gives: the same volume
+    // number and the Unix inode in the low half, the high half 0.
+    FILE_ID_INFO wide;
+    ::SetLastError(0);
+    if (::GetFileInformationByHandleEx(file.get(), FileIdInfo, &wide, sizeof wide)) {
+        static_assert(sizeof wide.FileId.Identifier == 16, "a 128-bit file id");
+        std::memcpy(&identity->fileIdLow, wide.FileId.Identifier, 8);
+        std::memcpy(&identity->fileIdHigh, wide.FileId.Identifier + 8, 8);
+        identity->volumeSerial = wide.VolumeSerialNumber;
+        return ERROR_SUCCESS;
+    }
     BY_HANDLE_FILE_INFORMATION info;
     ::SetLastError(0);
     if (!::GetFileInformationByHandle(file.get(), &info)) return LastErrorOr();
     identity->volumeSerial = info.dwVolumeSerialNumber;
-    identity->fileIndex = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    identity->fileIdLow = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     return ERROR_SUCCESS;
 }
 
