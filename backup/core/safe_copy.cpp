@@ -37,8 +37,12 @@ long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
         // as any other, never the end of the program (a worker thread has nobody to
         // catch it).
         try {
-            return options.cancel ? files.CopyFileCancellable(source, to, true, *options.cancel)
-                                  : files.CopyFile(source, to, true);
+            if (options.cancel && options.cancel->load()) return platform::kErrorRequestAborted;
+            const bool cancellable =
+                options.cancel && (options.sourceSize == CopyOptions::kUnknownSize ||
+                                   options.sourceSize >= CopyOptions::kCancellableFrom);
+            return cancellable ? files.CopyFileCancellable(source, to, true, *options.cancel)
+                               : files.CopyFile(source, to, true);
         } catch (const std::bad_alloc&) {
             return platform::kErrorNotEnoughMemory;
         }

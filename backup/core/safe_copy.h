@@ -37,6 +37,12 @@ struct CopyOptions {
     // kErrorRequestAborted, leaving the target as it was.
     const std::atomic<bool>* cancel = nullptr;
     Leftover leftover = Leftover::Keep;
+    // The source's size when known: a small file is copied without the means to give it
+    // up half-way (it ends in moments; the cancel is looked at before it starts), which
+    // spares the cancellable copy's extra work for every small file of a run.
+    std::uint64_t sourceSize = kUnknownSize;
+    static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
+    static constexpr std::uint64_t kCancellableFrom = 8ull << 20;
 };
 
 // Copies `source` to `target`, keeping the source's last-modified date-time, through a

@@ -197,7 +197,7 @@ void BackupEngine::HandOverCopy(Outcome outcome) {
     if (large && largeInFlight_ > 0) WaitForCopies();
     CollectCopies(true);
     outcome.ticket = pool_->Submit({outcome.source, outcome.mirror, outcome.backupExists,
-                                    outcome.sourceAttributes, outcome.leftover});
+                                    outcome.sourceAttributes, outcome.leftover, outcome.bytes});
     ++inFlight_;
     inFlightBytes_ += outcome.bytes;
     if (large) ++largeInFlight_;

@@ -97,9 +97,10 @@ void CopyPool::Work() {
         // Nothing may leave a worker thread: an exception there would end the program
         // without its list saved. The file is told as not backed up instead.
         try {
-            status = CopyIntoPlace(
-                files_, job.source, job.target, job.targetExists,
-                {CopyAttributes::ArchiveOnly, job.sourceAttributes, &cancel_, job.leftover});
+            CopyOptions options{CopyAttributes::ArchiveOnly, job.sourceAttributes, &cancel_,
+                                job.leftover};
+            options.sourceSize = job.sourceSize;
+            status = CopyIntoPlace(files_, job.source, job.target, job.targetExists, options);
         } catch (...) {
         }
         hold.lock();

@@ -29,6 +29,7 @@ struct CopyJob {
     bool targetExists = false;
     std::uint32_t sourceAttributes = 0;
     Leftover leftover = Leftover::Keep;
+    std::uint64_t sourceSize = CopyOptions::kUnknownSize;
 };
 
 class CopyPool {

@@ -27,55 +27,56 @@ bool HasTemporaryFile(EngineWorld& w, const std::string& folder) {
 
 // The real toolkit ends the process as soon as the window has answered the session's end,
 // with the run still on the stack: whatever the files hold at that moment is what stays.
-// Two long copies are under way (a first copy, and one replacing a read-only copy) and
-// small ones wait.
+// A long copy is under way (a first copy, or one replacing a read-only copy) and small ones
+// wait behind it.
 TEST(RunHoldsTest, AtTheSessionsEndEveryCopyIsItsOldSelfOrWholeWithNothingLeftOver) {
-    EngineWorld w;
-    const std::string fresh = "C:\\Docs\\big1.bin", readOnly = "C:\\Docs\\big2.bin";
-    w.os.files.AddFile(fresh, "fresh content", kTuesday);
-    w.os.files.AddFile(readOnly, "new content", kTuesday);
-    w.os.files.AddFile(EngineWorld::Mirror(readOnly), "old", kMonday, kAttrArchive | kAttrReadOnly);
-    w.os.files.SlowCopiesFrom(fresh, 30000);
-    w.os.files.SlowCopiesFrom(readOnly, 30000);
-    std::vector<std::string> rows = {fresh, readOnly};
-    for (int i = 1; i <= 4; ++i) {
-        rows.push_back("C:\\Docs\\s" + std::to_string(i) + ".txt");
-        w.os.files.AddFile(rows.back(), "s", kMonday);
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing a read-only copy" : "a first copy");
+        EngineWorld w;
+        const std::string big = "C:\\Docs\\big.bin";
+        w.os.files.AddFile(big, "new content", kTuesday);
+        w.os.files.SetReportedSize(big, 64ull << 20);
+        w.os.files.SlowCopiesFrom(big, 30000);
+        if (replacing)
+            w.os.files.AddFile(EngineWorld::Mirror(big), "old", kMonday,
+                               kAttrArchive | kAttrReadOnly);
+        std::vector<std::string> rows = {big};
+        for (int i = 1; i <= 4; ++i) {
+            rows.push_back("C:\\Docs\\s" + std::to_string(i) + ".txt");
+            w.os.files.AddFile(rows.back(), "s", kMonday);
+        }
+        w.copyWorkers = 2;
+        w.Start(rows);
+
+        bool ended = false;
+        std::chrono::steady_clock::duration took{};
+        int underWayAfter = -1;
+        std::string copy = "?";
+        std::uint32_t attributes = 0;
+        bool leftover = true;
+        w.ui.OnDoEvents = [&] {
+            if (ended || w.os.files.CopiesUnderWay() < 1) return;
+            ended = true;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(w.ui.SimulateSessionEnd());
+            took = std::chrono::steady_clock::now() - start;
+            // The process ends here.
+            underWayAfter = w.os.files.CopiesUnderWay();
+            const std::string mirror = EngineWorld::Mirror(big);
+            copy = w.os.files.Exists(mirror) ? w.os.files.Content(mirror) : "(none)";
+            attributes = w.os.files.Attributes(mirror);
+            leftover = HasTemporaryFile(w, EngineWorld::Mirror("C:\\Docs"));
+        };
+        w.form().Command1[2].PerformClick();
+        w.ui.OnDoEvents = nullptr;
+
+        ASSERT_TRUE(ended);
+        EXPECT_LT(took, std::chrono::seconds(2)) << "given up, not the 30 seconds of the copy";
+        EXPECT_EQ(underWayAfter, 0) << "no copy is cut off by the end of the process";
+        EXPECT_EQ(copy, replacing ? "old" : "(none)");
+        EXPECT_EQ(attributes, replacing ? kAttrArchive | kAttrReadOnly : 0u);
+        EXPECT_FALSE(leftover);
     }
-    w.copyWorkers = 2;
-    w.Start(rows);
-
-    bool ended = false;
-    std::chrono::steady_clock::duration took{};
-    int underWayAfter = -1;
-    std::string freshCopy = "?", readOnlyCopy = "?";
-    std::uint32_t readOnlyAttributes = 0;
-    bool leftover = true;
-    w.ui.OnDoEvents = [&] {
-        if (ended || w.os.files.CopiesUnderWay() < 2) return;
-        ended = true;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(w.ui.SimulateSessionEnd());
-        took = std::chrono::steady_clock::now() - start;
-        // The process ends here.
-        underWayAfter = w.os.files.CopiesUnderWay();
-        freshCopy = w.os.files.Exists(EngineWorld::Mirror(fresh))
-                        ? w.os.files.Content(EngineWorld::Mirror(fresh))
-                        : "(none)";
-        readOnlyCopy = w.os.files.Content(EngineWorld::Mirror(readOnly));
-        readOnlyAttributes = w.os.files.Attributes(EngineWorld::Mirror(readOnly));
-        leftover = HasTemporaryFile(w, EngineWorld::Mirror("C:\\Docs"));
-    };
-    w.form().Command1[2].PerformClick();
-    w.ui.OnDoEvents = nullptr;
-
-    ASSERT_TRUE(ended);
-    EXPECT_LT(took, std::chrono::seconds(2)) << "given up, not the 30 seconds of the copies";
-    EXPECT_EQ(underWayAfter, 0) << "no copy is cut off by the end of the process";
-    EXPECT_EQ(freshCopy, "(none)");
-    EXPECT_EQ(readOnlyCopy, "old");
-    EXPECT_EQ(readOnlyAttributes, kAttrArchive | kAttrReadOnly);
-    EXPECT_FALSE(leftover);
 }
 
 // A folder's files are judged as they are at their own turn: one saved after the pass

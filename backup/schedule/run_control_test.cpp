@@ -682,6 +682,8 @@ TEST(RunStopTest, ExitGivesUpALongCopyUnderWay) {
     w.os.files.AddFile(big, "new content", testing::kTuesday);
     w.os.files.AddFile(EngineWorld::Mirror(big), "old", kMonday);
     w.os.files.AddFile(small, "s", kMonday);
+    // Long enough to be given up half-way.
+    w.os.files.SetReportedSize(big, 64ull << 20);
     w.os.files.SlowCopiesFrom(big, 30000);
     w.Put("Settings", "Option", "0");
     w.copyWorkers = 2;
