@@ -167,10 +167,10 @@ TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
                     "\\Sub\\Deeper\\c.txt\r\n"));
 }
 
-// A link back up inside a folder added with its sub folders, and a file named in
-// Chinese letters (which code page 1252 cannot hold): the run's walk of the tree ends,
-// lists each real folder once, and the run lists the Chinese name as not backed up
-// instead of storing "??".
+// A link back up and a link out inside a folder added with its sub folders, and a file
+// named in Chinese letters (which code page 1252 cannot hold): the run's walk of the tree
+// ends, lists each real folder once and nothing through the links, and the run lists the
+// Chinese name as not backed up instead of storing "??".
 TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     const std::string parent = src_;
     src_ += "\\Docs";
@@ -181,6 +181,13 @@ TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     if (unixLink.empty()) GTEST_SKIP() << "not under Wine";
     RunUnix("Z:\\bin\\ln -s " + unixTarget + " " + unixLink);
     ASSERT_TRUE(driver::WaitUntil([&] { return IsLink(link); }, kWait));
+    // And a link out of the tree, to a folder that was not chosen.
+    const std::string outside = parent + "-out", out = src_ + "\\Out";
+    ASSERT_TRUE(driver::RemoveTree(outside));
+    Write(outside + "\\o.txt", "o");
+    const std::string unixOut = UnixName(out);
+    RunUnix("Z:\\bin\\ln -s " + UnixName(outside) + " " + unixOut);
+    ASSERT_TRUE(driver::WaitUntil([&] { return IsLink(out); }, kWait));
     const std::wstring chinese =
         std::wstring(src_.begin(), src_.end()) + L"\\\u4E2D\u6587.txt";
     HANDLE file = ::CreateFileW(chinese.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -188,13 +195,15 @@ TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ::CloseHandle(file);
     struct CleanUp {
-        std::string unixLink;
+        std::string unixLink, unixOut, outside;
         std::wstring chinese;
         ~CleanUp() {
             RunUnix("Z:\\bin\\rm -f " + unixLink);
+            RunUnix("Z:\\bin\\rm -f " + unixOut);
+            driver::RemoveTree(outside);
             ::DeleteFileW(chinese.c_str());
         }
-    } cleanUp{unixLink, chinese};
+    } cleanUp{unixLink, unixOut, outside, chinese};
     driver::SetSetting("Settings", "LastDir", parent);
 
     auto& program = Start("");
