@@ -1,6 +1,8 @@
 // The re-scan of the watched folders and trees, and the failure window.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "backup/engine/backup_engine.h"
 #include "tests/fixtures/engine_test_world.h"
 
@@ -182,12 +184,12 @@ TEST_F(RescanTest, ATreeIsWatchedAtEveryDepthBesideTheSlotsOfAnOlderVersion) {
           "C:\\Top\\A\\Deep\\d.txt", "C:\\Top\\Gone\\g.txt"})
         w.os.files.AddFile(file, file, kMonday);
     w.Put("Folders", "1", "C:\\Old");
-    w.Put("Folders", "2", "C:\\Top\\*");
-    w.Put("Folders", "3", "c:\\top\\a");
+    w.Put("Folders", "2", "c:\\top\\a");  // its files are taken here, its sub folders not
+    w.Put("Folders", "3", "C:\\Top\\*");
     w.Start({"C:\\listed.txt"});
     w.engine().RescanFolders();
     EXPECT_EQ(w.os.files.Content(kListFile),
-              "C:\\listed.txt\r\nC:\\Old\\o.txt\r\nC:\\Top\\t.txt\r\nC:\\Top\\A\\a.txt\r\n"
+              "C:\\listed.txt\r\nC:\\Old\\o.txt\r\nc:\\top\\a\\a.txt\r\nC:\\Top\\t.txt\r\n"
               "C:\\Top\\A\\Deep\\d.txt\r\nC:\\Top\\Gone\\g.txt\r\n");
     EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Top\\A\\Deep\\d.txt")),
               "C:\\Top\\A\\Deep\\d.txt");
@@ -214,7 +216,7 @@ TEST_F(RescanTest, ATreeIsWatchedAtEveryDepthBesideTheSlotsOfAnOlderVersion) {
     EXPECT_TRUE(w.Failures().empty());
     EXPECT_FALSE(w.form().Failed);
     EXPECT_TRUE(w.ui.Messages().empty());
-    EXPECT_EQ(w.Setting("Folders", "2"), "C:\\Top\\*");
+    EXPECT_EQ(w.Setting("Folders", "3"), "C:\\Top\\*");
 }
 
 // A tree whose root is gone is told as a folder watched alone is; inside a tree, a folder
@@ -251,6 +253,11 @@ TEST_F(RescanTest, AWatchedTreeLeavesTheProgramFolderOut) {
     w.os.files.AddFile("C:\\Docs\\a.txt", "a", kMonday);
     w.Put("Folders", "1", "c:\\*");
     w.Start({"C:\\listed.txt"});
+    // A walk into the copies finds more at every level: it is cut off, and fails.
+    int events = 0;
+    w.ui.OnDoEvents = [&] {
+        if (++events > 5000) throw std::runtime_error("the walk went into the copies");
+    };
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         w.engine().RescanFolders();
