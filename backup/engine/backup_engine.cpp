@@ -6,12 +6,14 @@
 #include <unordered_map>
 
 #include "backup/list/backup_list.h"
+#include "backup/list/folder_slots.h"
 #include "backup/core/file_errors.h"
 #include "backup/core/safe_copy.h"
 #include "backup/core/time_match.h"
 #include "backup/list/put_check.h"
 #include "platform/uihooks.h"
 #include "winservices/entered_folders.h"
+#include "winservices/folder_walk.h"
 
 namespace tolvane {
 
@@ -65,8 +67,9 @@ BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : eng
 }
 
 BackupEngine::RunScope::~RunScope() {
-    if (--engine_.runDepth_ == 0 && engine_.stopRequested_ && engine_.AfterStoppedRun)
-        engine_.AfterStoppedRun();
+    if (--engine_.runDepth_ > 0) return;
+    engine_.notWatched_.clear();
+    if (engine_.stopRequested_ && engine_.AfterStoppedRun) engine_.AfterStoppedRun();
 }
 
 void BackupEngine::RemovePlaceholder() {
@@ -706,16 +709,23 @@ void BackupEngine::BackUpAll() {
     WaitForCopies();
 }
 
+void BackupEngine::TellNotWatched(const std::string& folder, const std::string& reason) {
+    notWatched_.emplace_back(folder, reason);
+}
+
 void BackupEngine::RescanFolders() {
-    if (StopBackup || stopRequested_) return;
+    if (stopRequested_) return;
+    // Told even when the re-scan goes no further: the user chose these folders just now.
+    for (const auto& [folder, reason] : notWatched_) AddGroup({kUnableHeading, folder, reason, ""});
+    if (StopBackup) return;
     knownFolders_.clear();
     freeKnown_ = false;
     CopyBatch batch(*this);
     platform::FileSystem& files = app_.os.files;
     const std::string listPath = app_.File(kBackupListName);
-    // A folder in two slots by two paths (one through a link, stored before links were
-    // passed over in the walk) is listed once.
-    winservices::EnteredFolders entered(files);
+    // A folder reached twice (in two slots, by two paths, or alone and in a tree) has its
+    // files taken once.
+    winservices::EnteredFolders taken(files);
 
     // The message names the file whose handling failed.
     auto fail = [&](const std::string& candidate) {
@@ -723,35 +733,27 @@ void BackupEngine::RescanFolders() {
             candidate + " could not be backed up. Make sure the file is not in use and try again",
             platform::kMbOk | platform::kMbIconCritical, kProductName);
     };
+    // A folder that is gone, or whose drive is not there, is told apart from one that
+    // cannot be listed.
+    auto tellUnlisted = [&](const std::string& folder, long status) {
+        if (FolderNotThere(status))
+            AddGroup({kNotFoundHeading, folder, ""});
+        else
+            AddGroup({kUnableHeading, folder, MapFileError(status).description, ""});
+    };
 
-    // The slots in one pass over the section, not one registry read for each of them.
-    std::unordered_map<std::string, std::string> slots;
-    for (auto& [name, value] : app_.settings.ReadSection(setting::kFoldersSection))
-        slots[name] = std::move(value);
-    for (int slot = 1; slot <= setting::kFolderSlots; ++slot) {
-        app_.toolkit.DoEvents();
-        if (stopRequested_) return;
-        const auto stored = slots.find(setting::FolderSlotName(slot));
-        if (stored == slots.end()) continue;
-        const std::string& folder = stored->second;
-        // A slot emptied by a delete is passed over: the folders after it are still
-        // watched (the next folder added fills the gap).
-        if (folder.empty()) continue;
-
-        std::vector<platform::FindData> found;
-        const long status =
-            platform::Find(files, folder + "\\*.*", platform::FindFilter::Everything, &found);
-        if (status != kErrorSuccess && status != platform::kErrorFileNotFound) {
-            // A folder that is gone, or whose drive is not there, is told and passed over,
-            // and the folders after it are still re-scanned. Its slot stays: the drive may
-            // be plugged in again.
-            if (FolderNotThere(status))
-                AddGroup({kNotFoundHeading, folder, ""});
-            else
-                AddGroup({kUnableHeading, folder, MapFileError(status).description, ""});
-            continue;
-        }
-        if (!entered.Enter(folder)) continue;
+    // The lines of the list file under a watched folder or tree, read when its first
+    // candidate comes: once a folder watched alone, once a tree. What this re-scan
+    // appends is added, so a later candidate finds it as a re-read would.
+    struct Listed {
+        std::string under;
+        bool read = false;
+        std::unordered_set<std::string> lines;
+    };
+    // Appends and backs up the new files of one folder's listing. False when the re-scan
+    // ends here.
+    auto takeNewFiles = [&](const std::string& folder, const std::vector<platform::FindData>& found,
+                            Listed& listed) {
         std::vector<std::string> candidates;
         for (const auto& entry : found) {
             if (entry.attributes & platform::kAttrDirectory) continue;
@@ -765,17 +767,18 @@ void BackupEngine::RescanFolders() {
                          [&](const std::string& a, const std::string& b) {
                              return app_.os.locale.CompareNoCase(a, b) < 0;
                          });
-        if (candidates.empty()) continue;
+        if (candidates.empty()) return true;
         app_.toolkit.DoEvents();
 
-        // The list file read once for the folder; what this re-scan appends is added to
-        // what it knows, so a later candidate finds it as a re-read would.
-        std::string text;
-        if (files.ReadFile(listPath, &text) != kErrorSuccess) {
-            fail(candidates.front());
-            return;
+        if (!listed.read) {
+            std::string text;
+            if (files.ReadFile(listPath, &text) != kErrorSuccess) {
+                fail(candidates.front());
+                return false;
+            }
+            listed.lines = ListedUnder(text, listed.under);
+            listed.read = true;
         }
-        std::unordered_set<std::string> listed = ListedUnder(text, folder);
 
         // The folder's new files are appended in one write (one open of the list file
         // per folder, not one per file), before any of them is backed up, as each would
@@ -783,15 +786,14 @@ void BackupEngine::RescanFolders() {
         std::vector<std::string> fresh;
         std::string lines;
         for (const auto& path : candidates) {
-            const std::string key = LowerPath(path);
-            if (!listed.insert(key).second) continue;
+            if (!listed.lines.insert(LowerPath(path)).second) continue;
             fresh.push_back(path);
             lines += path + "\r\n";
         }
-        if (fresh.empty()) continue;
+        if (fresh.empty()) return true;
         if (files.WriteFile(listPath, lines, true) != kErrorSuccess) {
             fail(fresh.front());
-            return;
+            return false;
         }
         view_.BeginRowUpdate();
         const int freshCount = static_cast<int>(fresh.size());
@@ -811,7 +813,64 @@ void BackupEngine::RescanFolders() {
             view_.AddRow(path);
         }
         view_.EndRowUpdate();
+        return !stopRequested_;
+    };
+
+    // The slots in one pass over the section, not one registry read for each of them.
+    std::unordered_map<std::string, std::string> slots;
+    for (auto& [name, value] : app_.settings.ReadSection(setting::kFoldersSection))
+        slots[name] = std::move(value);
+    for (int slot = 1; slot <= setting::kFolderSlots; ++slot) {
+        app_.toolkit.DoEvents();
         if (stopRequested_) return;
+        const auto stored = slots.find(setting::FolderSlotName(slot));
+        if (stored == slots.end()) continue;
+        // A slot emptied by a delete is passed over: the folders after it are still
+        // watched (the next folder added fills the gap).
+        if (stored->second.empty()) continue;
+        const WatchedFolder watched = ReadFolderSlot(stored->second);
+        Listed listed{watched.folder, false, {}};
+
+        if (!watched.tree) {
+            const std::string& folder = watched.folder;
+            std::vector<platform::FindData> found;
+            const long status =
+                platform::Find(files, folder + "\\*.*", platform::FindFilter::Everything, &found);
+            if (status != kErrorSuccess && status != platform::kErrorFileNotFound) {
+                // Told and passed over, and the folders after it are still re-scanned.
+                // Its slot stays: the drive may be plugged in again.
+                tellUnlisted(folder, status);
+                continue;
+            }
+            if (!taken.Enter(folder)) continue;
+            if (!takeNewFiles(folder, found, listed)) return;
+            continue;
+        }
+
+        // A tree: every folder in it as it is now, a sub folder made since the last run
+        // too.
+        bool ended = false;
+        winservices::WalkFolderTree(
+            files, app_.os.locale, app_.toolkit, watched.folder, [this] { return stopRequested_; },
+            [&](const winservices::WalkedFolder& at) {
+                using winservices::WalkOn;
+                // The program folder holds the copies: a tree that held them would back
+                // its own copies up, one folder deeper each time.
+                if (!at.root && InsideFolder(at.folder, app_.programFolder))
+                    return WalkOn::NotBelow;
+                if (at.status != kErrorSuccess && at.status != platform::kErrorFileNotFound) {
+                    // Its root is told as a folder watched alone is. A sub folder deleted
+                    // since its parent was listed is no longer part of the tree; one that
+                    // is there but cannot be listed is told.
+                    if (at.root || !FolderNotThere(at.status)) tellUnlisted(at.folder, at.status);
+                    return WalkOn::Below;
+                }
+                for (const std::string& lost : at.unreachable) RecordUnwritableName(lost);
+                if (!taken.Enter(at.folder)) return WalkOn::Below;
+                ended = !takeNewFiles(at.folder, at.entries, listed);
+                return ended ? WalkOn::End : WalkOn::Below;
+            });
+        if (ended || stopRequested_) return;
     }
     // The check marks tell which files have their copy: every copy has ended first.
     WaitForCopies();

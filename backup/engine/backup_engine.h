@@ -52,8 +52,13 @@ public:
     // Forgets what the run or action before left behind (a stop for lack of space, an
     // unplugged drive): each run and each single-file backup starts from here.
     void ClearRunFlags();
-    // Appends and backs up the new files of the folders in section "Folders".
+    // Appends and backs up the new files of the folders in section "Folders": of each
+    // folder watched alone, and of every folder of each watched tree.
     void RescanFolders();
+    // A folder the user chose to have watched that no slot could take: the re-scans of
+    // the run under way, or else of the next one, list it under "Unable to backup :"
+    // with `reason`, after the pass over the list has cleared the failure list.
+    void TellNotWatched(const std::string& folder, const std::string& reason);
     // A file whose name the ANSI code page cannot hold (a search marked it lost): never
     // stored, since the list would hold "?" in its place and name no file; listed under
     // "Unable to backup :" with the reason.
@@ -207,6 +212,8 @@ private:
 
     int runDepth_ = 0;
     bool stopRequested_ = false;
+    // Folders told by TellNotWatched, with why; forgotten when the run ends.
+    std::vector<std::pair<std::string, std::string>> notWatched_;
 
     AppContext& app_;
     ListView& view_;

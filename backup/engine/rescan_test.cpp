@@ -1,5 +1,7 @@
-// The re-scan of the watched folders and the failure window.
+// The re-scan of the watched folders and trees, and the failure window.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "backup/engine/backup_engine.h"
 #include "tests/fixtures/engine_test_world.h"
@@ -10,6 +12,7 @@ namespace {
 using testing::EngineWorld;
 using testing::kListFile;
 using testing::kMonday;
+using testing::kTuesday;
 
 class RescanTest : public ::testing::Test {
 protected:
@@ -166,6 +169,104 @@ TEST_F(RescanTest, AStoppedRunStillListsNewFilesButCopiesNone) {
     EXPECT_NE(world.Row("C:\\Work\\a.txt"), -1);
     EXPECT_NE(world.Row("C:\\Work\\b.txt"), -1);
     EXPECT_FALSE(world.os.files.Exists(EngineWorld::Mirror("C:\\Work\\b.txt")));
+}
+
+// --- Watched trees ---
+
+// A tree ("C:\Top\*") beside slots an older version wrote, one folder each: the older
+// slots are re-scanned as ever (their sub folders are not), the tree at every depth. A
+// folder in both has its files taken once. A file that comes later in a new sub folder,
+// deep down, is picked up; a sub folder deleted while the walk runs is passed over
+// without a word.
+TEST_F(RescanTest, ATreeIsWatchedAtEveryDepthBesideTheSlotsOfAnOlderVersion) {
+    for (const char* file :
+         {"C:\\Old\\o.txt", "C:\\Old\\Sub\\not.txt", "C:\\Top\\t.txt", "C:\\Top\\A\\a.txt",
+          "C:\\Top\\A\\Deep\\d.txt", "C:\\Top\\Gone\\g.txt"})
+        w.os.files.AddFile(file, file, kMonday);
+    w.Put("Folders", "1", "C:\\Old");
+    w.Put("Folders", "2", "c:\\top\\a");  // its files are taken here, its sub folders not
+    w.Put("Folders", "3", "C:\\Top\\*");
+    w.Start({"C:\\listed.txt"});
+    w.engine().RescanFolders();
+    EXPECT_EQ(w.os.files.Content(kListFile),
+              "C:\\listed.txt\r\nC:\\Old\\o.txt\r\nc:\\top\\a\\a.txt\r\nC:\\Top\\t.txt\r\n"
+              "C:\\Top\\A\\Deep\\d.txt\r\nC:\\Top\\Gone\\g.txt\r\n");
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Top\\A\\Deep\\d.txt")),
+              "C:\\Top\\A\\Deep\\d.txt");
+
+    const std::vector<std::string> later = {"C:\\Top\\t2.txt",
+                                            "C:\\Top\\A\\Deep\\New\\Deeper\\n.txt"};
+    for (const auto& file : later) w.os.files.AddFile(file, file, kTuesday);
+    // Gone is listed in its parent, and deleted before the walk reaches it.
+    w.ui.OnDoEvents = [&] {
+        if (w.Row("C:\\Top\\t2.txt") == -1 || !w.os.files.Exists("C:\\Top\\Gone")) return;
+        w.os.files.DeleteFile("C:\\Top\\Gone\\g.txt");
+        w.os.files.RemoveDirectory("C:\\Top\\Gone");
+    };
+    w.engine().RescanFolders();
+    w.ui.OnDoEvents = nullptr;
+    EXPECT_FALSE(w.os.files.Exists("C:\\Top\\Gone"));
+    for (const auto& file : later) {
+        EXPECT_NE(w.Row(file), -1) << file;
+        EXPECT_TRUE(w.form().List1.Checked(w.Row(file))) << file;
+        EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror(file)), file);
+    }
+    EXPECT_EQ(w.Row("C:\\Old\\Sub\\not.txt"), -1);
+    EXPECT_EQ(w.form().List1.ListCount(), 8);
+    EXPECT_TRUE(w.Failures().empty());
+    EXPECT_FALSE(w.form().Failed);
+    EXPECT_TRUE(w.ui.Messages().empty());
+    EXPECT_EQ(w.Setting("Folders", "3"), "C:\\Top\\*");
+}
+
+// A tree whose root is gone is told as a folder watched alone is; inside a tree, a folder
+// that will not be listed and one that no path reaches are named with why. The rest of
+// the tree, and the slots after it, are still re-scanned, and every slot stays.
+TEST_F(RescanTest, WhatATreeCannotWatchIsToldAndTheRestIsStillRescanned) {
+    w.os.files.AddFile("C:\\Top\\ok\\k.txt", "k", kMonday);
+    w.os.files.AddFile("C:\\Top\\Shut\\secret.txt", "s", kMonday);
+    w.os.files.DenyListing("C:\\Top\\Shut");
+    w.os.files.AddFolderNamedOutsideCodePage("C:\\Top", "??");
+    w.os.files.AddFile("C:\\Last\\z.txt", "z", kMonday);
+    const std::vector<std::string> slots = {"C:\\Gone\\*", "C:\\Top\\*", "C:\\Last"};
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        w.Put("Folders", std::to_string(i + 1), slots[i]);
+    w.Start({"C:\\listed.txt"});
+    w.engine().RescanFolders();
+
+    EXPECT_EQ(w.Failures(),
+              (std::vector<std::string>{kNotFoundHeading, "C:\\Gone", "", kUnableHeading,
+                                        "C:\\Top\\??", kUnwritableNameReason, "", kUnableHeading,
+                                        "C:\\Top\\Shut", "Path/File access error", ""}));
+    EXPECT_TRUE(w.form().Failed);
+    EXPECT_TRUE(w.ui.Messages().empty());
+    EXPECT_EQ(w.os.files.Content(kListFile),
+              "C:\\listed.txt\r\nC:\\Top\\ok\\k.txt\r\nC:\\Last\\z.txt\r\n");
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Last\\z.txt")), "z");
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(w.Setting("Folders", std::to_string(i + 1)), slots[i]);
+}
+
+// A tree that holds the program folder: the copies there are never taken for sources,
+// which would be copied one folder deeper at every run.
+TEST_F(RescanTest, AWatchedTreeLeavesTheProgramFolderOut) {
+    w.os.files.AddFile("C:\\Docs\\a.txt", "a", kMonday);
+    w.Put("Folders", "1", "c:\\*");
+    w.Start({"C:\\listed.txt"});
+    // A walk into the copies finds more at every level: it is cut off, and fails.
+    int events = 0;
+    w.ui.OnDoEvents = [&] {
+        if (++events > 5000) throw std::runtime_error("the walk went into the copies");
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        w.engine().RescanFolders();
+        EXPECT_NE(w.Row("c:\\Docs\\a.txt"), -1);
+        for (const auto& row : w.Rows())
+            EXPECT_NE(LowerPath(row).rfind("c:\\tolvane\\", 0), 0u) << row;
+    }
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Docs\\a.txt")), "a");
+    EXPECT_FALSE(w.os.files.Exists("C:\\Tolvane\\C\\Tolvane"));
 }
 
 // --- The failure window ---

@@ -54,18 +54,22 @@ void FolderAdd::Backup() {
 
     busy_ = true;
     RemovePlaceholder(c_.rows);
-    AddFolderEntry(c_.app.settings, c_.app.toolkit, folder);
-    const bool walked = !withSubFolders || form6_.StoreSubFolders(folder, c_.stopRequested);
+    // With its sub folders, the folder is watched as one tree: its folders are walked by
+    // every re-scan, the one of the run below first.
+    const bool watched = AddFolderEntry(c_.app.settings, c_.app.toolkit, folder, withSubFolders);
     form6_.Check1.SetValue(0);
     CloseTheLayout();
     busy_ = false;
-    // "Exit" during the walk: the program is ending and adds nothing more.
-    if (!walked) {
+    // "Exit" while events ran: the program is ending and adds nothing more.
+    if (c_.stopRequested && c_.stopRequested()) {
         c_.modes.EnableSelectFolder(true);
         return;
     }
 
     c_.engine.ClearRunFlags();
+    // Every slot holds another folder: the run tells the user what is not watched.
+    if (!watched)
+        c_.engine.TellNotWatched(folder, withSubFolders ? kNoSlotForTree : kNoSlotForFolder);
     AddFolderFiles(folder);
     c_.modes.EnableSelectFolder(true);
 }

@@ -1,5 +1,5 @@
-// "Select folder to backup": the picker, the "Folders" slots, the sub-folder walk and
-// the add of the folder's files, ending in "Update now".
+// "Select folder to backup": the picker, the "Folders" slots (a folder alone or a whole
+// tree) and the add of the folder's files, ending in "Update now".
 #include "backup/listmgmt/add_folder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@ using platform::kIdYes;
 using testing::EngineWorld;
 using testing::kListFile;
 using testing::kMonday;
+using testing::kTuesday;
 
 class AddFolderTest : public ::testing::Test {
 protected:
@@ -126,15 +127,23 @@ TEST_F(AddFolderTest, AFolderWithoutSubFoldersAddsItsFilesAndRunsUpdateNow) {
     EXPECT_TRUE(w.form().Timer1.Enabled());
 }
 
-TEST_F(AddFolderTest, SubFoldersAreStoredParentFirstAndTheirFilesComeWithTheRun) {
-    for (const char* file : {"C:\\Top\\t.txt", "C:\\Top\\B\\b.txt", "C:\\Top\\B\\B1\\x.txt",
-                             "C:\\Top\\a\\y.txt", "C:\\Top\\B\\B1\\Deep\\z.txt"})
-        w.os.files.AddFile(file, "x", kMonday);
-    w.os.files.AddFolder("C:\\Top\\Empty");
-    // Slot 2 was emptied by a delete; "C:\Top\b" is watched already, after the gap.
+// 20 folders of 20 sub folders under the chosen one, a file in each of the 421 folders:
+// one slot holds the whole tree (a slot an older version filled with a folder inside it
+// is freed), every file is listed and copied, and a file that comes later, in a new sub
+// folder deep down, comes with the next "Update now".
+TEST_F(AddFolderTest, AFolderWithSubFoldersIsWatchedWholeFromOneSlotHoweverManyFoldersItHolds) {
+    std::vector<std::string> files = {"C:\\Top\\root.txt"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string folder = "C:\\Top\\F" + std::to_string(i);
+        files.push_back(folder + "\\f.txt");
+        for (int j = 0; j < 20; ++j)
+            files.push_back(folder + "\\S" + std::to_string(j) + "\\s.txt");
+    }
+    for (const auto& file : files) w.os.files.AddFile(file, file, kMonday);
+    // Slot 2 was emptied by a delete.
     w.Put("Folders", "1", "C:\\Else");
     w.Put("Folders", "2", "");
-    w.Put("Folders", "3", "c:\\top\\b");
+    w.Put("Folders", "3", "c:\\top\\f3");
     w.os.files.AddFolder("C:\\Else");
     w.Start({});
     Open();
@@ -144,15 +153,72 @@ TEST_F(AddFolderTest, SubFoldersAreStoredParentFirstAndTheirFilesComeWithTheRun)
     w.ui.ExpectMessage("Backup complete");
     PressBackup();
 
-    EXPECT_EQ(Slots(), (std::vector<std::string>{"1=C:\\Else", "2=C:\\Top", "3=c:\\top\\b",
-                                                 "4=C:\\Top\\a", "5=C:\\Top\\B\\B1",
-                                                 "6=C:\\Top\\B\\B1\\Deep", "7=C:\\Top\\Empty"}));
-    for (const char* file : {"C:\\Top\\t.txt", "c:\\top\\b\\b.txt", "C:\\Top\\B\\B1\\x.txt",
-                             "C:\\Top\\a\\y.txt", "C:\\Top\\B\\B1\\Deep\\z.txt"}) {
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"1=C:\\Else", "2=C:\\Top\\*"}));
+    EXPECT_EQ(w.form().List1.ListCount(), 421);
+    for (const auto& file : files) {
         EXPECT_NE(w.Row(file), -1) << file;
-        EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror(file))) << file;
+        EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror(file)), file);
     }
+    EXPECT_TRUE(w.Failures().empty());
+    EXPECT_FALSE(w.form2().IsVisible());
     EXPECT_EQ(picker().Check1.Value(), 0);
+
+    const std::vector<std::string> later = {"C:\\Top\\F19\\S19\\New\\Deeper\\n.txt",
+                                            "C:\\Top\\F0\\g.txt"};
+    for (const auto& file : later) w.os.files.AddFile(file, file, kTuesday);
+    w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();
+    EXPECT_EQ(w.form().List1.ListCount(), 423);
+    for (const auto& file : later) {
+        EXPECT_NE(w.Row(file), -1) << file;
+        EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror(file)), file);
+    }
+}
+
+// Every slot holds another folder: nothing is stored, the folder's own files still come,
+// and the run's failure window and its log say which folder is not watched and why.
+TEST_F(AddFolderTest, WhenEverySlotIsTakenTheRunTellsWhichFolderIsNotWatchedAndWhy) {
+    struct Case {
+        bool subFolders;
+        const char* question;
+        const char* reason;
+    } cases[] = {{true, "Backup all files and sub folders in C:\\Top?", kNoSlotForTree},
+                 {false, "Backup all files in C:\\Top?", kNoSlotForFolder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        EngineWorld world;
+        for (int n = 1; n <= setting::kFolderSlots; ++n) {
+            world.os.files.AddFolder("C:\\F" + std::to_string(n));
+            world.Put("Folders", std::to_string(n), "C:\\F" + std::to_string(n));
+        }
+        world.os.files.AddFile("C:\\Top\\t.txt", "t", kMonday);
+        world.os.files.AddFile("C:\\Top\\Sub\\s.txt", "s", kMonday);
+        world.Start({});
+        Form6& form6 = world.form().listCommands().picker();
+        world.form().Command6.PerformClick();
+        form6.Dir1.SetPath("C:\\Top");
+        form6.Check1.SetValue(c.subFolders ? 1 : 0);
+        world.ui.ExpectMessage(c.question, kIdYes);
+        world.ui.ExpectMessage("Backup complete");
+        form6.Command1[1].PerformClick();
+
+        EXPECT_EQ(world.Failures(),
+                  (std::vector<std::string>{kUnableHeading, "C:\\Top", c.reason, ""}));
+        EXPECT_TRUE(world.form2().IsVisible());
+        const std::string log = world.os.files.Content("C:\\Tolvane\\Tolvane.log");
+        EXPECT_NE(log.find("C:\\Top"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_NE(world.Row("C:\\Top\\t.txt"), -1);
+        EXPECT_EQ(world.Row("C:\\Top\\Sub\\s.txt"), -1);
+        EXPECT_EQ(world.Setting("Folders", "300"), "C:\\F300");
+        EXPECT_EQ(world.Setting("Folders", "301"), "");
+
+        // Told once: the next run has nothing to say.
+        world.form2().Command1.PerformClick();
+        world.ui.ExpectMessage("Backup complete");
+        world.form().Command1[2].PerformClick();
+        EXPECT_TRUE(world.Failures().empty());
+    }
 }
 
 TEST_F(AddFolderTest, AnsweringNoKeepsThePickerOpenAndChangesNothing) {
@@ -251,7 +317,7 @@ TEST_F(AddFolderTest, FilesOnlyInSubFoldersAreStillAddedToAnEmptyList) {
     EXPECT_TRUE(w.form().Command1[2].Enabled());
 }
 
-TEST_F(AddFolderTest, ThePickersButtonsWaitWhileTheWalkRuns) {
+TEST_F(AddFolderTest, ThePickersButtonsWaitWhileTheFolderIsStored) {
     w.os.files.AddFile("C:\\Top\\t.txt", "t", kMonday);
     for (int i = 0; i < 3; ++i)
         w.os.files.AddFile("C:\\Top\\S" + std::to_string(i) + "\\f.txt", "f", kMonday);
@@ -271,12 +337,12 @@ TEST_F(AddFolderTest, ThePickersButtonsWaitWhileTheWalkRuns) {
     PressBackup();
     w.ui.OnDoEvents = nullptr;
     EXPECT_GT(presses, 0);
-    EXPECT_EQ(Slots().size(), 4u);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"1=C:\\Top\\*"}));
     EXPECT_NE(w.Row("C:\\Top\\S2\\f.txt"), -1);
 }
 
 // Links back up (and across) in the tree: whether or not the system marks them as
-// reparse points, the walk ends, stores each real folder once, and a later add is
+// reparse points, the run's walk ends, lists each real folder once, and a later add is
 // still stored. On ReFS, where folders share their 64-bit index, no two are taken for one.
 TEST_F(AddFolderTest, TheWalkEntersEachFolderOnceWhateverLinksLeadBackUp) {
     const struct {
@@ -321,9 +387,7 @@ TEST_F(AddFolderTest, TheWalkEntersEachFolderOnceWhateverLinksLeadBackUp) {
         for (int n = 1; n <= setting::kFolderSlots; ++n)
             if (!world.Setting("Folders", std::to_string(n)).empty())
                 slots.push_back(world.Setting("Folders", std::to_string(n)));
-        EXPECT_EQ(slots, (std::vector<std::string>{"C:\\Top", "C:\\Top\\A",
-                                                   "C:\\Top\\A\\Deep", "C:\\Top\\B",
-                                                   "C:\\Other"}));
+        EXPECT_EQ(slots, (std::vector<std::string>{"C:\\Top\\*", "C:\\Other"}));
         EXPECT_EQ(world.os.files.Content(kListFile),
                   "c:\\top\\t.txt\r\nC:\\Top\\A\\a.txt\r\nC:\\Top\\A\\Deep\\d.txt\r\n"
                   "C:\\Top\\B\\b.txt\r\nc:\\other\\o.txt\r\n");
@@ -332,24 +396,32 @@ TEST_F(AddFolderTest, TheWalkEntersEachFolderOnceWhateverLinksLeadBackUp) {
     }
 }
 
-// "Exit" while the walk runs: the walk stops before its next folder and says so.
-TEST_F(AddFolderTest, AStopAskedForDuringTheWalkEndsIt) {
+// "Exit" while the add's run walks the tree: the walk stops before its next folder, and
+// what it has not reached is neither listed nor copied. The tree stays stored.
+TEST_F(AddFolderTest, ExitWhileTheTreeIsWalkedEndsTheWalk) {
     for (const char* sub : {"A", "B", "C"})
         w.os.files.AddFile(std::string("C:\\Top\\") + sub + "\\f.txt", "f", kMonday);
-    w.os.files.AddFile("C:\\Top\\t.txt", "t", kMonday);
     w.Start({});
-    bool exiting = false;
-    Form6& form6 = picker();
     Open();
+    picker().Dir1.SetPath("C:\\Top");
+    picker().Check1.SetValue(1);
+    bool exited = false;
     w.ui.OnDoEvents = [&] {
-        if (w.Setting("Folders", "2") == "C:\\Top\\A") exiting = true;
+        if (exited || w.Row("C:\\Top\\A\\f.txt") == -1) return;
+        exited = true;
+        w.form().Command1[1].PerformClick();  // "Exit"
     };
-    EXPECT_FALSE(form6.StoreSubFolders("C:\\Top", [&] { return exiting; }));
+    w.ui.ExpectMessage("Backup all files and sub folders in C:\\Top?", kIdYes);
+    PressBackup();
     w.ui.OnDoEvents = nullptr;
-    EXPECT_EQ(Slots(), (std::vector<std::string>{"1=C:\\Top", "2=C:\\Top\\A"}));
-    // Walked to the end when nothing stops it.
-    EXPECT_TRUE(form6.StoreSubFolders("C:\\Top", [] { return false; }));
-    EXPECT_EQ(Slots().size(), 4u);
+
+    ASSERT_TRUE(exited);
+    EXPECT_TRUE(w.os.files.Exists(EngineWorld::Mirror("C:\\Top\\A\\f.txt")));
+    for (const char* file : {"C:\\Top\\B\\f.txt", "C:\\Top\\C\\f.txt"}) {
+        EXPECT_EQ(w.Row(file), -1) << file;
+        EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror(file))) << file;
+    }
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"1=C:\\Top\\*"}));
 }
 
 // A name the ANSI code page cannot hold is not stored by the add (it would be "??"), and
@@ -370,50 +442,99 @@ TEST_F(AddFolderTest, ANameTheCodePageCannotHoldIsToldNotStored) {
     EXPECT_TRUE(w.form2().IsVisible());
 }
 
-TEST(FolderSlotsTest, AFolderTakesTheFirstEmptySlotUnlessAnySlotHoldsIt) {
+TEST(FolderSlotsTest, AFolderOrTreeIsStoredOnceInTheFirstEmptySlotUnlessItIsWatchedAlready) {
+    using Slots = std::vector<std::pair<int, std::string>>;
     struct Case {
         const char* name;
-        std::vector<std::pair<int, std::string>> slots;
+        Slots before;
         const char* folder;
-        bool stored;
-        int slot;  // where the folder is afterwards
+        bool tree;
+        Slots after;
     } cases[] = {
-        {"none yet", {}, "C:\\A", true, 1},
+        {"none yet", {}, "C:\\A", false, {{1, "C:\\A"}}},
         {"slot 2 of 5 emptied",
          {{1, "C:\\1"}, {2, ""}, {3, "C:\\3"}, {4, "C:\\4"}, {5, "C:\\5"}},
          "C:\\New",
+         false,
+         {{1, "C:\\1"}, {2, "C:\\New"}, {3, "C:\\3"}, {4, "C:\\4"}, {5, "C:\\5"}}},
+        {"held in another case",
+         {{1, "C:\\1"}, {2, "c:\\new"}},
+         "C:\\NEW",
+         false,
+         {{1, "C:\\1"}, {2, "c:\\new"}}},
+        {"held after a gap",
+         {{1, "C:\\1"}, {2, ""}, {4, "C:\\New"}},
+         "C:\\New",
+         false,
+         {{1, "C:\\1"}, {4, "C:\\New"}}},
+        {"a tree", {{1, "C:\\1"}}, "C:\\Top", true, {{1, "C:\\1"}, {2, "C:\\Top\\*"}}},
+        {"a tree over its folder alone, the slots beneath it freed",
+         {{1, "C:\\Top\\A"},
+          {2, "C:\\Other"},
+          {3, "c:\\top"},
+          {4, "C:\\Top\\A\\B\\*"},
+          {5, "C:\\Topless"}},
+         "C:\\Top",
          true,
-         2},
-        {"held in another case", {{1, "C:\\1"}, {2, "c:\\new"}}, "C:\\NEW", true, 2},
-        {"held after a gap", {{1, "C:\\1"}, {2, ""}, {4, "C:\\New"}}, "C:\\New", true, 4},
+         {{2, "C:\\Other"}, {3, "C:\\Top\\*"}, {5, "C:\\Topless"}}},
+        {"a tree over folders beneath it takes the first free slot",
+         {{1, "C:\\1"}, {2, "C:\\Top\\A"}, {3, "C:\\3"}},
+         "C:\\Top",
+         true,
+         {{1, "C:\\1"}, {2, "C:\\Top\\*"}, {3, "C:\\3"}}},
+        {"the same tree again", {{1, "C:\\Top\\*"}}, "c:\\top", true, {{1, "C:\\Top\\*"}}},
+        {"a tree inside a watched tree",
+         {{1, "C:\\Top\\*"}},
+         "C:\\Top\\A",
+         true,
+         {{1, "C:\\Top\\*"}}},
+        {"a folder inside a watched tree",
+         {{1, "c:\\top\\*"}},
+         "C:\\TOP\\A\\B",
+         false,
+         {{1, "c:\\top\\*"}}},
+        {"a tree beside one of a longer name",
+         {{1, "C:\\Topless\\*"}},
+         "C:\\Top",
+         true,
+         {{1, "C:\\Topless\\*"}, {2, "C:\\Top\\*"}}},
+        {"a drive's root as a tree",
+         {{1, "C:\\Docs"}, {2, "D:\\Docs"}},
+         "c:",
+         true,
+         {{1, "c:\\*"}, {2, "D:\\Docs"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fakes::FakeOs os;
         ui::headless::HeadlessToolkit ui{os.platform()};
         SettingsStore settings(os.registry);
-        for (const auto& [slot, folder] : c.slots)
+        for (const auto& [slot, folder] : c.before)
             settings.Write("Folders", std::to_string(slot), folder);
-        EXPECT_EQ(AddFolderEntry(settings, ui, c.folder), c.stored);
-        int holding = 0, count = 0;
+        EXPECT_TRUE(AddFolderEntry(settings, ui, c.folder, c.tree));
+        Slots after;
         for (int n = 1; n <= setting::kFolderSlots; ++n) {
-            if (!SamePath(settings.Read("Folders", std::to_string(n)), c.folder)) continue;
-            holding = n;
-            ++count;
+            const std::string value = settings.Read("Folders", std::to_string(n));
+            if (!value.empty()) after.emplace_back(n, value);
         }
-        EXPECT_EQ(holding, c.slot);
-        EXPECT_EQ(count, 1);
+        EXPECT_EQ(after, c.after);
     }
 
-    // All 300 slots hold other folders: nothing is stored, nothing said.
+    // All 300 slots hold other folders: nothing is stored, unless the tree covers one.
     fakes::FakeOs os;
     ui::headless::HeadlessToolkit ui{os.platform()};
     SettingsStore settings(os.registry);
     for (int n = 1; n <= setting::kFolderSlots; ++n)
         settings.Write("Folders", std::to_string(n), "C:\\F" + std::to_string(n));
-    EXPECT_FALSE(AddFolderEntry(settings, ui, "C:\\One more"));
+    for (const bool tree : {false, true}) {
+        EXPECT_FALSE(AddFolderEntry(settings, ui, "C:\\One more", tree));
+        EXPECT_EQ(settings.Read("Folders", "301"), "");
+        EXPECT_EQ(settings.Read("Folders", "300"), "C:\\F300");
+    }
+    EXPECT_TRUE(AddFolderEntry(settings, ui, "C:\\F7", true));
+    EXPECT_EQ(settings.Read("Folders", "7"), "C:\\F7\\*");
+    EXPECT_TRUE(AddFolderEntry(settings, ui, "C:\\F7\\Sub", false));
     EXPECT_EQ(settings.Read("Folders", "301"), "");
-    EXPECT_EQ(settings.Read("Folders", "300"), "C:\\F300");
 }
 
 }  // namespace

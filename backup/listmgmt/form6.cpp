@@ -3,7 +3,6 @@
 #include <cctype>
 #include <vector>
 
-#include "backup/list/folder_slots.h"
 #include "platform/volumes.h"
 
 namespace tolvane {
@@ -22,7 +21,6 @@ Form6::Form6(AppContext& app, ui::Form& mainWindow)
       Label1(*this, "Label1"),
       Drive1(*this, "Drive1"),
       Dir1(*this, "Dir1"),
-      Dir2(*this, "Dir2"),
       Check1(*this, "Check1"),
       Command1{{{*this, "Command1", 0}, {*this, "Command1", 1}}},
       app_(app),
@@ -41,8 +39,6 @@ Form6::Form6(AppContext& app, ui::Form& mainWindow)
     Label1.Move(120, 120, 4605, 495);
     Drive1.Move(120, 720, 4605, 315);
     Dir1.Move(120, 1140, 4605, 2700);
-    Dir2.SetVisible(false);
-    Dir2.Move(120, 1140, 4605, 2700);
     Check1.SetCaption("Include all Sub Folders");
     Check1.Move(120, 3945, 4605, 255);
     Command1[1].SetCaption("Backup");
@@ -61,7 +57,6 @@ Form6::Form6(AppContext& app, ui::Form& mainWindow)
     };
     Drive1.Change = [this] { Drive1Change(); };
     Dir1.Change = [this] { Dir1Change(); };
-    Dir2.Change = [this] { Dir2Change(); };
     Command1[0].Click = [this] {
         if (OnCancel) OnCancel();
     };
@@ -141,51 +136,5 @@ void Form6::Drive1Change() {
 }
 
 void Form6::Dir1Change() { Label1.SetCaption(Dir1.Path()); }
-
-bool Form6::StoreSubFolders(const std::string& folder, const std::function<bool()>& stop) {
-    entered_ = std::make_unique<winservices::EnteredFolders>(app_.os.files);
-    stop_ = stop;
-    stopped_ = false;
-    // Setting the folder before the walk starts changes nothing: the handler waits for
-    // the flag.
-    Dir2.SetPath(folder);
-    AddingSubFolders = true;
-    Dir2Change();
-    AddingSubFolders = false;
-    entered_.reset();
-    stop_ = nullptr;
-    return !stopped_;
-}
-
-bool Form6::Stopped() {
-    if (!stopped_ && stop_ && stop_()) stopped_ = true;
-    return stopped_;
-}
-
-// One folder of the walk: stored, then each of its sub folders walked in turn by going
-// there (which runs this handler again for it).
-void Form6::Dir2Change() {
-    if (!AddingSubFolders || Stopped()) return;
-    // A folder met again through a link or junction that leads back up (or across) is
-    // stored and walked already, or being walked.
-    if (!entered_->Enter(Dir2.Path())) return;
-    AddFolderEntry(app_.settings, app_.toolkit, WithoutTrailingBackslash(Dir2.Path()));
-    std::vector<std::string> subFolders;
-    for (int i = 0; i < Dir2.ListCount(); ++i) {
-        app_.toolkit.DoEvents();
-        if (Stopped()) return;
-        // A link is not gone into: its target, when it lies in the tree, is walked by its
-        // own path, and one outside it was not chosen. (Wine shows a Unix symbolic link as
-        // such a link: its profile's Documents or Desktop, plain folders on Windows, are
-        // links to the home folders there and are not walked into.)
-        if (winservices::IsReparsePoint(app_.os.files, Dir2.List(i))) continue;
-        subFolders.push_back(Dir2.List(i));
-    }
-    for (const std::string& sub : subFolders) {
-        app_.toolkit.DoEvents();
-        if (Stopped()) return;
-        Dir2.SetPath(sub);
-    }
-}
 
 }  // namespace tolvane

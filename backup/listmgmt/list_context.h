@@ -64,8 +64,8 @@ struct ListContext {
     ui::FileList& files;     // File1: the names in a folder
     ui::FileDialog& dialog;  // CommonDialog1
     std::function<void()> updateNow;  // "Update now", as if the user pressed it
-    // True once the program is ending ("Exit"): the folder walk stops at its next folder
-    // and the add goes no further. Unset: nothing stops it.
+    // True once the program is ending ("Exit", clicked while the add let events run):
+    // the add goes no further. Unset: nothing stops it.
     std::function<bool()> stopRequested = nullptr;
 };
 

@@ -22,6 +22,31 @@ std::string FolderBefore(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string WithoutLastPart(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// The copies' folder of a deleted file has gone. When the file lies in a watched tree,
+// the copies' folders above it that it leaves empty go too, up to the tree's own; a tree
+// whose copies' folder has gone holds no copy any more and is no longer watched, as a
+// folder watched alone is not. A folder that still holds a copy, or a folder, ends it.
+void FreeEmptiedTrees(ListContext& c, const std::string& source, std::string mirrorFolder) {
+    std::string folder = WithoutLastPart(ResolvedPath(source));
+    for (const std::string& root : TreesHolding(c.app.settings, folder)) {  // nearest first
+        while (!(InsideFolder(folder, root) && InsideFolder(root, folder))) {
+            folder = WithoutLastPart(folder);
+            mirrorFolder = WithoutLastPart(mirrorFolder);
+            if (folder.empty() || mirrorFolder.empty()) return;
+            c.app.toolkit.DoEvents();
+            if (c.app.services.FolderExists(mirrorFolder) &&
+                c.app.os.files.RemoveDirectory(mirrorFolder) != kErrorSuccess)
+                return;
+        }
+        FreeFolderSlot(c.app.settings, c.app.toolkit, root, true);
+    }
+}
+
 }  // namespace
 
 bool SelectionModes::ListIsEmpty() const {
@@ -236,6 +261,7 @@ bool SelectionModes::DeleteBackup(const std::string& source) {
     if (services.FolderExists(mirrorFolder) && files.RemoveDirectory(mirrorFolder) != kErrorSuccess)
         return true;
     FreeFolderSlot(c_.app.settings, c_.app.toolkit, sourceFolder);
+    FreeEmptiedTrees(c_, source, mirrorFolder);
     return true;
 }
 

@@ -342,6 +342,42 @@ TEST_F(RestoreDeleteTest, TheLastCopyOfAFolderTakesItsFolderAndSlotAndLaterSlots
     EXPECT_EQ(w.Row("C:\\Two\\b.txt"), -1) << "the freed folder is no longer watched";
 }
 
+// A watched tree's copies lie in many folders: deleting some leaves it watched (a copies'
+// folder left empty goes); the delete of its last copy removes its copies' folders up to
+// its own and frees its slot, and the tree is then no longer re-scanned.
+TEST_F(RestoreDeleteTest, TheLastCopyOfATreeTakesItsFoldersAndSlotAndSomeCopiesLeaveItWatched) {
+    for (const char* source :
+         {"C:\\Top\\A\\a.txt", "C:\\Top\\A\\B\\b.txt", "C:\\Top\\C\\c.txt", "C:\\Topless\\x.txt"})
+        Backed(source);
+    w.Put("Folders", "1", "C:\\Topless");
+    w.Put("Folders", "2", "c:\\top\\*");
+    w.Start(
+        {"C:\\Top\\A\\a.txt", "C:\\Top\\A\\B\\b.txt", "C:\\Top\\C\\c.txt", "C:\\Topless\\x.txt"});
+    auto remove = [&](const std::vector<std::string>& rows) {
+        f().Command3.PerformClick();
+        for (const auto& row : rows) Check(row);
+        w.ui.ExpectMessage(kDeleteQuestion, kIdYes);
+        f().Command9[1].PerformClick();
+    };
+
+    remove({"C:\\Top\\A\\B\\b.txt", "C:\\Top\\C\\c.txt"});
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\Top\\A\\B")));
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\Top\\C")));
+    EXPECT_EQ(Folder(EngineWorld::Mirror("C:\\Top")), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(w.Setting("Folders", "2"), "c:\\top\\*");
+
+    remove({"C:\\Top\\A\\a.txt"});
+    EXPECT_FALSE(w.os.files.Exists(EngineWorld::Mirror("C:\\Top")));
+    EXPECT_EQ(w.Setting("Folders", "2"), "");
+    EXPECT_EQ(w.Setting("Folders", "1"), "C:\\Topless");
+    EXPECT_EQ(Folder(EngineWorld::Mirror("C:\\Topless")), (std::vector<std::string>{"x.txt"}));
+    EXPECT_TRUE(w.os.files.Exists("C:\\Top\\A\\B\\b.txt"));
+
+    w.ui.ExpectMessage("Backup complete");
+    f().Command1[2].PerformClick();
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"C:\\Topless\\x.txt"}));
+}
+
 TEST_F(RestoreDeleteTest, DeletingEveryRowDeletesTheListFileAndLeavesNothingToRunOrRestore) {
     Backed("C:\\a.txt");
     Backed("C:\\b.txt");

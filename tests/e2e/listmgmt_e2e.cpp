@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/win32/windows_api.h"
 #include "tests/e2e/tolvane_e2e.h"
@@ -80,8 +81,8 @@ protected:
     // The next message box must say `text` (compared without regard to case when asked);
     // it is answered with `button`.
     driver::MessageBoxView Answer(driver::Program& program, const std::string& text, int button,
-                                  bool anyCase = false) {
-        auto box = driver::WaitForMessageBox(program, kWait);
+                                  bool anyCase = false, int milliseconds = kWait) {
+        auto box = driver::WaitForMessageBox(program, milliseconds);
         EXPECT_TRUE(box.has_value()) << "no message box: " << text;
         if (!box) return {};
         if (anyCase)
@@ -152,10 +153,9 @@ TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
     EXPECT_EQ(Read(Mirror(src_ + "\\a.txt")), "a");
     EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\b.txt")), "b");
     EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\Deeper\\c.txt")), "c");
-    EXPECT_EQ(Lower(driver::GetSetting("Folders", "1")), Lower(src_));
-    EXPECT_EQ(Lower(driver::GetSetting("Folders", "2")), Lower(src_ + "\\Sub"));
-    EXPECT_EQ(Lower(driver::GetSetting("Folders", "3")), Lower(src_ + "\\Sub\\Deeper"));
-    EXPECT_EQ(driver::GetSetting("Folders", "4"), "");
+    // One slot watches the whole tree.
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "1")), Lower(src_ + "\\*"));
+    EXPECT_EQ(driver::GetSetting("Folders", "2"), "");
     EXPECT_EQ(Lower(driver::GetSetting("Settings", "LastDir")), Lower(src_));
     EXPECT_FALSE(driver::IsVisible(picker));
     EXPECT_TRUE(driver::IsVisible(list));
@@ -167,10 +167,10 @@ TEST_F(ListMgmtE2E, AFolderWithSubFoldersAddedThroughThePickerIsCopiedWhole) {
                     "\\Sub\\Deeper\\c.txt\r\n"));
 }
 
-// A link back up inside a folder added with its sub folders, and a file named in
-// Chinese letters (which code page 1252 cannot hold): the walk ends, stores each real
-// folder once, and the run lists the Chinese name as not backed up instead of storing
-// "??".
+// A link back up and a link out inside a folder added with its sub folders, and a file
+// named in Chinese letters (which code page 1252 cannot hold): the run's walk of the tree
+// ends, lists each real folder once and nothing through the links, and the run lists the
+// Chinese name as not backed up instead of storing "??".
 TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     const std::string parent = src_;
     src_ += "\\Docs";
@@ -181,6 +181,13 @@ TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     if (unixLink.empty()) GTEST_SKIP() << "not under Wine";
     RunUnix("Z:\\bin\\ln -s " + unixTarget + " " + unixLink);
     ASSERT_TRUE(driver::WaitUntil([&] { return IsLink(link); }, kWait));
+    // And a link out of the tree, to a folder that was not chosen.
+    const std::string outside = parent + "-out", out = src_ + "\\Out";
+    ASSERT_TRUE(driver::RemoveTree(outside));
+    Write(outside + "\\o.txt", "o");
+    const std::string unixOut = UnixName(out);
+    RunUnix("Z:\\bin\\ln -s " + UnixName(outside) + " " + unixOut);
+    ASSERT_TRUE(driver::WaitUntil([&] { return IsLink(out); }, kWait));
     const std::wstring chinese =
         std::wstring(src_.begin(), src_.end()) + L"\\\u4E2D\u6587.txt";
     HANDLE file = ::CreateFileW(chinese.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -188,13 +195,15 @@ TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ::CloseHandle(file);
     struct CleanUp {
-        std::string unixLink;
+        std::string unixLink, unixOut, outside;
         std::wstring chinese;
         ~CleanUp() {
             RunUnix("Z:\\bin\\rm -f " + unixLink);
+            RunUnix("Z:\\bin\\rm -f " + unixOut);
+            driver::RemoveTree(outside);
             ::DeleteFileW(chinese.c_str());
         }
-    } cleanUp{unixLink, chinese};
+    } cleanUp{unixLink, unixOut, outside, chinese};
     driver::SetSetting("Settings", "LastDir", parent);
 
     auto& program = Start("");
@@ -228,15 +237,78 @@ TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     EXPECT_NE(std::search(failures.begin(), failures.end(), expected.begin(), expected.end()),
               failures.end());
     EXPECT_EQ(Read(Mirror(src_ + "\\Sub\\b.txt")), "b");
-    EXPECT_EQ(Lower(driver::GetSetting("Folders", "1")), Lower(src_));
-    EXPECT_EQ(Lower(driver::GetSetting("Folders", "2")), Lower(src_ + "\\Sub"));
-    EXPECT_EQ(driver::GetSetting("Folders", "3"), "");
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "1")), Lower(src_ + "\\*"));
+    EXPECT_EQ(driver::GetSetting("Folders", "2"), "");
     driver::Command(form2, ui::ControlId("Command1"));
     ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait));
 
     ExitThroughButton(program, main);
     EXPECT_EQ(Lower(Read(File("Backup.list"))),
               Lower(src_ + "\\a.txt\r\n" + src_ + "\\Sub\\b.txt\r\n"));
+}
+
+// More folders than there are slots: 20 folders of 20 sub folders under the one added,
+// a small file in each of the 421. Every file is listed and copied by the add's run, and
+// a file saved later in a new sub folder comes with the next "Update now".
+TEST_F(ListMgmtE2E, ATreeOfMoreFoldersThanSlotsIsWatchedWhole) {
+    const std::string parent = src_;
+    src_ += "\\Tree";
+    std::vector<std::string> files = {src_ + "\\root.txt"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string folder = src_ + "\\F" + std::to_string(i);
+        files.push_back(folder + "\\f.txt");
+        for (int j = 0; j < 20; ++j)
+            files.push_back(folder + "\\S" + std::to_string(j) + "\\s.txt");
+    }
+    for (const auto& file : files) Write(file, file.substr(src_.size()));
+    driver::SetSetting("Settings", "LastDir", parent);
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Command(main, ui::ControlId("Command6"));
+    driver::Window picker = program.WaitForWindow("Select a folder to backup", kWait, true);
+    ASSERT_NE(picker, 0u);
+    driver::Window dir1 = Control(picker, "Dir1");
+    const int rows = driver::ListBoxRowCount(dir1);
+    ASSERT_GT(rows, 1);
+    driver::DoubleClickListRow(dir1, rows - 1);
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_); }, kWait))
+        << driver::Text(Control(picker, "Label1"));
+    driver::Click(Control(picker, "Check1"));
+    ASSERT_TRUE(
+        driver::WaitUntil([&] { return driver::IsChecked(Control(picker, "Check1")); }, kWait));
+    driver::Command(picker, ui::ControlId("Command1", 1));
+    Answer(program, "Backup all files and sub folders in " + src_ + "?", kIdYes, true);
+    // 421 folders walked and 421 files copied on a shared machine: time enough.
+    constexpr int kLongRun = 180000;
+    Answer(program, "Backup complete", kIdOk, false, kLongRun);
+
+    driver::Window list = Control(main, "List1");
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 421; }, kWait))
+        << driver::ListRowCount(list);
+    EXPECT_TRUE(driver::IsVisible(main)) << "no failure window";
+    for (const auto& file : files) EXPECT_EQ(Read(Mirror(file)), file.substr(src_.size()));
+    EXPECT_EQ(Lower(driver::GetSetting("Folders", "1")), Lower(src_ + "\\*"));
+    EXPECT_EQ(driver::GetSetting("Folders", "2"), "");
+
+    // Saved later, in a sub folder made since.
+    const std::string later = src_ + "\\F7\\S7\\New\\later.txt";
+    Write(later, "later");
+    ASSERT_TRUE(
+        driver::WaitUntil([&] { return driver::IsEnabled(Control(main, "Command1", 2)); }, kWait));
+    driver::Command(main, ui::ControlId("Command1", 2));
+    Answer(program, "Backup complete", kIdOk, false, kLongRun);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 422; }, kWait))
+        << driver::ListRowCount(list);
+    EXPECT_EQ(Read(Mirror(later)), "later");
+
+    ExitThroughButton(program, main);
+    const std::string listed = Lower(Read(File("Backup.list")));
+    for (const auto& file : files)
+        EXPECT_NE(listed.find(Lower(file) + "\r\n"), std::string::npos) << file;
+    EXPECT_NE(listed.find(Lower(later) + "\r\n"), std::string::npos);
 }
 
 TEST_F(ListMgmtE2E, OneFileAddedThroughTheFileDialogIsCopiedAtOnce) {

@@ -382,6 +382,17 @@ void FakeFileSystem::AddFolderLink(const std::string& link, const std::string& t
 void FakeFileSystem::AddFileNamedOutsideCodePage(const std::string& folder,
                                                  const std::string& shownName,
                                                  const std::string& content) {
+    AddNamedOutsideCodePage(folder, shownName, false, content);
+}
+
+void FakeFileSystem::AddFolderNamedOutsideCodePage(const std::string& parentFolder,
+                                                   const std::string& shownName) {
+    AddNamedOutsideCodePage(parentFolder, shownName, true, "");
+}
+
+void FakeFileSystem::AddNamedOutsideCodePage(const std::string& folder,
+                                             const std::string& shownName, bool isFolder,
+                                             const std::string& content) {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     AddFolder(folder);
     Node* parent = Resolve(Walk(folder));
@@ -389,10 +400,11 @@ void FakeFileSystem::AddFileNamedOutsideCodePage(const std::string& folder,
     node->name = shownName;
     node->shortName = shownName;
     node->nameLost = true;
+    node->folder = isFolder;
     node->parent = parent;
     node->content = content;
     node->lastWrite = Kept(*FindDrive(folder[0]), Now());
-    node->attributes = kAttrArchive;
+    node->attributes = isFolder ? 0u : static_cast<std::uint32_t>(kAttrArchive);
     // Kept under a key no name can have ("<" is not allowed in one), so that two such
     // names shown alike stay two files.
     parent->children["<lost " + std::to_string(++lostNames_) + ">"] = std::move(node);
@@ -550,6 +562,11 @@ long FakeFileSystem::WriteFile(const std::string& path, const std::string& bytes
 void FakeFileSystem::SlowCopiesFrom(const std::string& source, int milliseconds) {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     slowCopies_[Lower(source)] = milliseconds;
+}
+
+void FakeFileSystem::DenyListing(const std::string& folder) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    deniedListings_.insert(NormalizedPrefix(folder));
 }
 
 long FakeFileSystem::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
@@ -718,6 +735,8 @@ long FakeFileSystem::FindAll(const std::string& pattern, std::vector<platform::F
     if (long status = Locate(pattern.substr(0, cut + 1), &at)) return status;
     Node* folder = Resolve(at.node);
     if (!folder || !folder->folder) return platform::kErrorPathNotFound;
+    if (deniedListings_.count(NormalizedPrefix(pattern.substr(0, cut))))
+        return platform::kErrorAccessDenied;
     auto entry = [](const std::string& name, const Node& node) {
         platform::FindData data;
         data.name = name;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
     // such letter) with nameLost set; no path reaches it, as none does on Windows.
     void AddFileNamedOutsideCodePage(const std::string& folder, const std::string& shownName,
                                      const std::string& content = "");
+    // The same for a folder in `parentFolder`: listed, and entered by no path.
+    void AddFolderNamedOutsideCodePage(const std::string& parentFolder,
+                                       const std::string& shownName);
     bool Exists(const std::string& path) const;
     bool IsFolder(const std::string& path) const;
     std::string Content(const std::string& path) const;  // empty when missing
@@ -109,6 +113,9 @@ public:
     // Copies from `source` take this long before they begin, without holding up the
     // other calls: a copy still in flight while the caller goes on.
     void SlowCopiesFrom(const std::string& source, int milliseconds);
+    // A folder whose permissions leave the user out: searches in it answer access denied
+    // (5); it is still listed in its parent, and its attributes can be read.
+    void DenyListing(const std::string& folder);
     // How many times FlushFile succeeded for a path.
     int FlushCount(const std::string& path) const;
     // How many times GetFileInfo was asked, whatever it answered.
@@ -174,6 +181,8 @@ private:
     long TakeFailure(const std::string& path, bool copying = false, bool* partway = nullptr);
     long Charge(Drive& drive, std::uint64_t oldSize, std::uint64_t newSize);
     Node* MakeChild(Node& parent, const std::string& name, bool folder);
+    void AddNamedOutsideCodePage(const std::string& folder, const std::string& shownName,
+                                 bool isFolder, const std::string& content);
     platform::FileTime Now() const;
 
     // One lock for every call: the copy workers of a run call in from their threads.
@@ -188,6 +197,7 @@ private:
     bool makeSureAvailable_ = true;
     std::map<std::string, int> flushes_;
     std::map<std::string, int> slowCopies_;
+    std::set<std::string> deniedListings_;  // NormalizedPrefix of each folder
     std::uint64_t lostNames_ = 0;
 };
 
