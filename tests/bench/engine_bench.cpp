@@ -8,7 +8,8 @@
 //     thread and the same loop split over four threads;
 //   - nothing to copy: the same again, against two attribute queries per file;
 //   - one 1 GB file: BackUpAll against one CopyFileA;
-//   - re-scan: 5,000 new files in 50 watched folders, with a list of 30,000 entries.
+//   - re-scan: 5,000 new files in 50 watched folders, with a list of 30,000 entries; and
+//     the re-scan of the person-shaped tree watched as a whole, with nothing new in it.
 // With --progress-cost PAIRS it measures only what the progress shown during a run costs:
 // first runs through the window of the program as shipped and of the same program built
 // without progress, in pairs (ABBA), and prints each pair's ratio and their median.
@@ -557,5 +558,27 @@ int main(int argc, char** argv) {
     std::printf("rows after the re-scan: %d (expected 35000)\n", rows);
 
     for (int f = 1; f <= 50; ++f) settings.Delete("Folders", std::to_string(f));
+
+    // --- Re-scan of a watched tree shaped like a person's documents, nothing new in it ---
+    {
+        tolvane::AppContext treeApp{p, toolkit, services, settings, work + "\\Tolvane3"};
+        driver::RemoveTree(treeApp.programFolder);
+        driver::MakeFolders(treeApp.programFolder);
+        BenchView treeView;
+        for (const auto& path : people) treeView.AddRow(path);
+        bool treeFailed = false;
+        tolvane::BackupEngine treeEngine(treeApp, treeView, exclusions, treeFailed);
+        treeEngine.BackUpAll();
+        tolvane::WriteListFile(os.files, treeApp.File(tolvane::kBackupListName), people, false);
+        settings.Write("Folders", "1", work + "\\people\\*");
+        start = Clock::now();
+        treeEngine.RescanFolders();
+        const double treeRescan = Since(start);
+        settings.Delete("Folders", "1");
+        std::printf("%-36s %7.2f s for %d folders, %d rows after it (expected %zu)%s\n",
+                    "re-scan of a watched tree, nothing new", treeRescan, FolderCount(people),
+                    treeView.RowCount(), people.size(), treeFailed ? "   (failures)" : "");
+        driver::RemoveTree(treeApp.programFolder);
+    }
     return 0;
 }
