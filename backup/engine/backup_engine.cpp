@@ -866,7 +866,7 @@ void BackupEngine::RescanFolders() {
                     return WalkOn::Below;
                 }
                 for (const std::string& lost : at.unreachable) RecordUnwritableName(lost);
-                if (!taken.Enter(at.folder)) return WalkOn::Below;
+                if (!taken.Enter(at.folder, at.identity)) return WalkOn::Below;
                 ended = !takeNewFiles(at.folder, at.entries, listed);
                 return ended ? WalkOn::End : WalkOn::Below;
             });

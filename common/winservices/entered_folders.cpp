@@ -5,10 +5,10 @@
 
 namespace winservices {
 
-bool EnteredFolders::Enter(const std::string& folder) {
-    platform::FileIdentity identity;
-    if (files_.GetFileIdentity(folder, &identity) == platform::kErrorSuccess)
-        return identities_.insert(identity).second;
+bool EnteredFolders::Enter(const std::string& folder, const platform::FileIdentity* known) {
+    lastKnown_ = known || files_.GetFileIdentity(folder, &last_) == platform::kErrorSuccess;
+    if (known) last_ = *known;
+    if (lastKnown_) return identities_.insert(last_).second;
     std::string key = folder;
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

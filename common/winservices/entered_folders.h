@@ -14,12 +14,18 @@ public:
     explicit EnteredFolders(platform::FileSystem& files) : files_(files) {}
     // True the first time `folder` is met; false when it was entered before, by this path
     // or another. A folder that will not tell its identity is known by its path.
-    bool Enter(const std::string& folder);
+    // `known`: its identity, when the caller has asked for it already (one question a
+    // folder, not one for each walk that meets it).
+    bool Enter(const std::string& folder, const platform::FileIdentity* known = nullptr);
+    // The identity the last Enter went by; null when the folder would not tell it.
+    const platform::FileIdentity* LastIdentity() const { return lastKnown_ ? &last_ : nullptr; }
 
 private:
     platform::FileSystem& files_;
     std::set<platform::FileIdentity> identities_;
     std::set<std::string> paths_;  // lower case
+    platform::FileIdentity last_;
+    bool lastKnown_ = false;
 };
 
 // A symbolic link, junction or other reparse point (its own attribute, not its target's):

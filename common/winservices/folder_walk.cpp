@@ -44,7 +44,8 @@ bool WalkFolderTree(platform::FileSystem& files, platform::Locale& locale, platf
             else
                 subFolders.push_back(entry.name);
         }
-        const WalkOn next = visit(WalkedFolder{folder, isRoot, status, found, unreachable});
+        const WalkOn next = visit(
+            WalkedFolder{folder, isRoot, status, found, unreachable, entered.LastIdentity()});
         if (next == WalkOn::End) return false;
         if (next == WalkOn::NotBelow) continue;
 

@@ -23,6 +23,8 @@ struct WalkedFolder {
     // The sub folders the walk would go into but no path reaches, as paths: their names
     // hold letters the ANSI code page cannot (shown with "?" in their place).
     const std::vector<std::string>& unreachable;
+    // What the folder is, whatever path led to it; null when it would not tell.
+    const platform::FileIdentity* identity;
 };
 
 // What the walk does after a folder: goes into its sub folders, passes them over, or

@@ -481,7 +481,31 @@ int main(int argc, char** argv) {
         for (const char* folder : {"\\Tolvane1", "\\Tolvane2", "\\bare4"})
             driver::RemoveTree(work + folder);
     }
-    if (aloneOnly) return 0;
+    // --- Re-scan of a watched tree shaped like a person's documents, nothing new in it ---
+    auto treeRescan = [&] {
+        tolvane::AppContext treeApp{p, toolkit, services, settings, work + "\\Tolvane3"};
+        driver::RemoveTree(treeApp.programFolder);
+        driver::MakeFolders(treeApp.programFolder);
+        BenchView treeView;
+        for (const auto& path : people) treeView.AddRow(path);
+        bool treeFailed = false;
+        tolvane::BackupEngine treeEngine(treeApp, treeView, exclusions, treeFailed);
+        treeEngine.BackUpAll();
+        tolvane::WriteListFile(os.files, treeApp.File(tolvane::kBackupListName), people, false);
+        settings.Write("Folders", "1", work + "\\people\\*");
+        const auto start = Clock::now();
+        treeEngine.RescanFolders();
+        const double seconds = Since(start);
+        settings.Delete("Folders", "1");
+        std::printf("%-36s %7.2f s for %d folders, %d rows after it (expected %zu)%s\n",
+                    "re-scan of a watched tree, nothing new", seconds, FolderCount(people),
+                    treeView.RowCount(), people.size(), treeFailed ? "   (failures)" : "");
+        driver::RemoveTree(treeApp.programFolder);
+    };
+    if (aloneOnly) {
+        treeRescan();
+        return 0;
+    }
     BenchView view;
     bool failed = false;
     tolvane::BackupEngine engine(app, view, exclusions, failed);
@@ -559,26 +583,6 @@ int main(int argc, char** argv) {
 
     for (int f = 1; f <= 50; ++f) settings.Delete("Folders", std::to_string(f));
 
-    // --- Re-scan of a watched tree shaped like a person's documents, nothing new in it ---
-    {
-        tolvane::AppContext treeApp{p, toolkit, services, settings, work + "\\Tolvane3"};
-        driver::RemoveTree(treeApp.programFolder);
-        driver::MakeFolders(treeApp.programFolder);
-        BenchView treeView;
-        for (const auto& path : people) treeView.AddRow(path);
-        bool treeFailed = false;
-        tolvane::BackupEngine treeEngine(treeApp, treeView, exclusions, treeFailed);
-        treeEngine.BackUpAll();
-        tolvane::WriteListFile(os.files, treeApp.File(tolvane::kBackupListName), people, false);
-        settings.Write("Folders", "1", work + "\\people\\*");
-        start = Clock::now();
-        treeEngine.RescanFolders();
-        const double treeRescan = Since(start);
-        settings.Delete("Folders", "1");
-        std::printf("%-36s %7.2f s for %d folders, %d rows after it (expected %zu)%s\n",
-                    "re-scan of a watched tree, nothing new", treeRescan, FolderCount(people),
-                    treeView.RowCount(), people.size(), treeFailed ? "   (failures)" : "");
-        driver::RemoveTree(treeApp.programFolder);
-    }
+    treeRescan();
     return 0;
 }
