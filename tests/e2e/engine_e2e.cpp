@@ -73,6 +73,14 @@ protected:
         return found;
     }
 
+    // The temporary copies left in a copies' folder.
+    std::vector<platform::FindData> TemporaryCopies(const std::string& mirrorFolder) {
+        std::vector<platform::FindData> found;
+        platform::Find(fs_, mirrorFolder + "\\*.tolvane-tmp*", platform::FindFilter::Everything,
+                       &found);
+        return found;
+    }
+
     platform::win32::Win32FileSystem fs_;
 };
 
@@ -369,9 +377,7 @@ TEST_F(EngineE2E, ExitDuringUpdateNowStopsTheRunAndEndsTheProgramPromptly) {
     std::string expected;
     for (const auto& path : paths) expected += path + "\r\n";
     EXPECT_EQ(*list, expected);
-    std::vector<platform::FindData> temps;
-    platform::Find(fs_, mirror + "\\*.tolvane-tmp*", platform::FindFilter::Everything, &temps);
-    EXPECT_TRUE(temps.empty()) << temps.size() << " temporary copies left";
+    EXPECT_TRUE(TemporaryCopies(mirror).empty()) << "temporary copies left";
 }
 
 // A 512 MB file with an older copy, "Update now", and "Exit" while it is being copied:
@@ -391,12 +397,7 @@ TEST_F(EngineE2E, ExitDuringTheCopyOfAHugeFileGivesItUpAndKeepsTheOldCopy) {
     ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(MirrorOf(big), "old", false));
     ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(big), oldCopy));
     WriteList({big});
-    auto temps = [&] {
-        std::vector<platform::FindData> found;
-        platform::Find(fs_, MirrorOf(src) + "\\*.tolvane-tmp*", platform::FindFilter::Everything,
-                       &found);
-        return found;
-    };
+    auto temps = [&] { return TemporaryCopies(MirrorOf(src)); };
 
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
@@ -447,12 +448,7 @@ TEST_F(EngineE2E, TheSessionsEndDuringLargeCopiesLeavesEveryCopyOldOrWhole) {
         Source(paths.back(), "small " + std::to_string(i));
     }
     WriteList(paths);
-    auto temps = [&] {
-        std::vector<platform::FindData> found;
-        platform::Find(fs_, MirrorOf(src) + "\\*.tolvane-tmp*", platform::FindFilter::Everything,
-                       &found);
-        return found;
-    };
+    auto temps = [&] { return TemporaryCopies(MirrorOf(src)); };
 
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);

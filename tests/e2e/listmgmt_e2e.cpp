@@ -69,6 +69,20 @@ protected:
     std::string Mirror(const std::string& source) const {
         return folder_ + "\\" + source.substr(0, 1) + source.substr(2);
     }
+    // "Select folder to backup", and in the picker (open at "LastDir") a double click on
+    // its last sub folder: the picker, once it shows that folder (0 when it did not open).
+    driver::Window PickLastSubFolder(driver::Program& program, driver::Window main) {
+        driver::Command(main, ui::ControlId("Command6"));
+        const driver::Window picker =
+            program.WaitForWindow("Select a folder to backup", kWait, true);
+        if (!picker) return 0;
+        const driver::Window dir1 = Control(picker, "Dir1");
+        const int rows = driver::ListBoxRowCount(dir1);
+        if (rows > 1) driver::DoubleClickListRow(dir1, rows - 1);
+        driver::WaitUntil(
+            [&] { return Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_); }, kWait);
+        return picker;
+    }
     static void Write(const std::string& path, const std::string& bytes) {
         ASSERT_TRUE(driver::MakeFolders(path.substr(0, path.rfind('\\'))));
         ASSERT_TRUE(driver::WriteFileBytes(path, bytes)) << path;
@@ -209,15 +223,8 @@ TEST_F(ListMgmtE2E, ALinkBackUpAndANameTheCodePageCannotHold) {
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
-    driver::Command(main, ui::ControlId("Command6"));
-    driver::Window picker = program.WaitForWindow("Select a folder to backup", kWait, true);
-    ASSERT_NE(picker, 0u);
-    driver::Window dir1 = Control(picker, "Dir1");
-    const int rows = driver::ListBoxRowCount(dir1);
-    ASSERT_GT(rows, 1);
-    driver::DoubleClickListRow(dir1, rows - 1);
-    ASSERT_TRUE(driver::WaitUntil(
-        [&] { return Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_); }, kWait));
+    const driver::Window picker = PickLastSubFolder(program, main);
+    ASSERT_TRUE(Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_));
     driver::Click(Control(picker, "Check1"));
     ASSERT_TRUE(
         driver::WaitUntil([&] { return driver::IsChecked(Control(picker, "Check1")); }, kWait));
@@ -266,15 +273,8 @@ TEST_F(ListMgmtE2E, ATreeOfMoreFoldersThanSlotsIsWatchedWhole) {
     auto& program = Start("");
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
-    driver::Command(main, ui::ControlId("Command6"));
-    driver::Window picker = program.WaitForWindow("Select a folder to backup", kWait, true);
-    ASSERT_NE(picker, 0u);
-    driver::Window dir1 = Control(picker, "Dir1");
-    const int rows = driver::ListBoxRowCount(dir1);
-    ASSERT_GT(rows, 1);
-    driver::DoubleClickListRow(dir1, rows - 1);
-    ASSERT_TRUE(driver::WaitUntil(
-        [&] { return Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_); }, kWait))
+    const driver::Window picker = PickLastSubFolder(program, main);
+    ASSERT_TRUE(Lower(driver::Text(Control(picker, "Label1"))) == Lower(src_))
         << driver::Text(Control(picker, "Label1"));
     driver::Click(Control(picker, "Check1"));
     ASSERT_TRUE(
