@@ -317,8 +317,10 @@ void FillRows(FormView& view, ControlView& cv) {
     Control& c = *cv.control;
     HWND hwnd = cv.hwnd;
     if (!hwnd) return;
-    // A hidden list is refilled when it is shown (the program keeps big hidden lists).
-    if (!c.Visible() && c.kind() != Kind::CheckList) {
+    // A hidden list is refilled when it is shown (the program keeps big hidden lists); so
+    // is a list box of a hidden window (the failure list between the runs that fill it).
+    if ((!c.Visible() && c.kind() != Kind::CheckList) ||
+        (c.kind() == Kind::ListBox && !view.form->IsVisible())) {
         cv.itemsStale = true;
         return;
     }
@@ -410,7 +412,7 @@ void AddRow(FormView& view, ControlView& cv) {
     HWND hwnd = cv.hwnd;
     if (!hwnd) return;
     const int row = list.AddedRow();
-    if (!list.Visible() || cv.itemsStale || row < 0 ||
+    if (!list.Visible() || !view.form->IsVisible() || cv.itemsStale || row < 0 ||
         SendMessageA(hwnd, LB_GETCOUNT, 0, 0) != list.ListCount() - 1) {
         FillRows(view, cv);
         return;
@@ -637,6 +639,12 @@ void FlushRowCounts(FormView& view) {
         if (entry.second.countStale) TellRowCount(entry.second);
         RedrawHeldRows(entry.second);
     }
+}
+
+void FillStaleRows(FormView& view) {
+    Syncing quiet(view);
+    for (auto& entry : view.controls)
+        if (entry.second.itemsStale && entry.second.control->Visible()) FillRows(view, entry.second);
 }
 
 void SyncTimer(FormView& view, Control& control) {

@@ -113,6 +113,8 @@ void SyncTimer(FormView& view, Control& timer);
 // Tells the check lists of the form their row counts that are still owed, and redraws
 // the list boxes that took rows without drawing.
 void FlushRowCounts(FormView& view);
+// Fills the lists whose rows changed while they or their window were hidden.
+void FillStaleRows(FormView& view);
 // The form's own timer for what is owed to its lists (control ids start at 1000).
 constexpr UINT_PTR kRowCountTimer = 1;
 // Messages a form's window turns into its controls' events; true when handled.

@@ -346,8 +346,8 @@ TEST_F(Win32ToolkitTest, PropertyChangesReachTheWindows) {
 }
 
 // A row added to a shown list box goes in at its place; the rows already there stay (the
-// mark kept with one shows it was not filled afresh). A box hidden meanwhile is filled
-// when shown.
+// mark kept with one shows it was not filled afresh). A box hidden meanwhile, or in a
+// hidden window, is filled when shown.
 TEST_F(Win32ToolkitTest, ARowAddedToAShownListBoxGoesInAtItsPlace) {
     form.List2.Sorted = true;
     form.Show();
@@ -380,6 +380,11 @@ TEST_F(Win32ToolkitTest, ARowAddedToAShownListBoxGoesInAtItsPlace) {
     form.List2.SetVisible(false);
     form.List2.AddItem("0");
     form.List2.SetVisible(true);
+    EXPECT_EQ(rows(), model());
+    form.Hide();
+    form.List2.Clear();
+    form.List2.AddItem("while hidden");
+    form.Show();
     EXPECT_EQ(rows(), model());
     form.List2.Clear();
     form.List2.AddItem("only");
