@@ -63,12 +63,15 @@ BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusio
       listings_(app.os.files) {}
 
 BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : engine_(engine) {
-    if (engine_.runDepth_++ == 0) engine_.Stats.Begin(trigger, engine_.app_.os.clock.Now());
+    if (engine_.runDepth_++ > 0) return;
+    engine_.Stats.Begin(trigger, engine_.app_.os.clock.Now());
+    engine_.view_.ShowRunUnderWay(true);
 }
 
 BackupEngine::RunScope::~RunScope() {
     if (--engine_.runDepth_ > 0) return;
     engine_.notWatched_.clear();
+    engine_.view_.ShowRunUnderWay(false);
     if (engine_.stopRequested_ && engine_.AfterStoppedRun) engine_.AfterStoppedRun();
 }
 

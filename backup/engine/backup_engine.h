@@ -104,7 +104,8 @@ public:
     // --- Stopping a run for good ---
     // Marks a run (Update now, a scheduled run, the files of a folder add) from its first
     // file to its end. Runs may nest (a folder add ends with Update now): the outermost
-    // one starts the run's counts and names what started it.
+    // one starts the run's counts and names what started it, and the view shows the run
+    // under way from its start to its end.
     class RunScope {
     public:
         explicit RunScope(BackupEngine& engine, RunTrigger trigger = RunTrigger::UpdateNow);

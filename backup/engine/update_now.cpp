@@ -31,7 +31,6 @@ void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
         return;
     }
 
-    view.EnableUpdateNow(false);
     BeginRun(app, failed);
     RunSteps steps;
     try {

@@ -98,6 +98,28 @@ TEST_F(UpdateNowTest, FailuresBringUpTheFailureWindow) {
     EXPECT_NE(w.form().Label2.Caption().rfind("Last backup was", 0), 0u);
 }
 
+// The failure window stays up from the first run, so the second fills its shown list: each
+// failure row must reach the window as one row, not as the whole list again (which made
+// every later run in a session with many failures far slower than the first).
+TEST_F(UpdateNowTest, ALaterRunHandsTheShownFailureListEachRowOnce) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) lines.push_back("C:\\gone\\f" + std::to_string(1000 + i) + ".txt");
+    w.Start(lines);
+    const ui::ListBox& shown = w.form2().List1;
+    w.ui.ExpectMessage("Backup complete");
+    PressUpdateNow();
+    ASSERT_TRUE(w.form2().IsVisible());
+    const long rows = static_cast<long>(w.Failures().size());
+    ASSERT_EQ(rows, 3 * 300);
+    const long afterFirst = w.ui.RowsHandedOver(shown);
+
+    w.ui.ExpectMessage("Backup complete");
+    PressUpdateNow();
+    ASSERT_EQ(static_cast<long>(w.Failures().size()), rows);
+    EXPECT_EQ(w.ui.ShownRows(shown), w.Failures());
+    EXPECT_LE(w.ui.RowsHandedOver(shown) - afterFirst, rows);
+}
+
 TEST_F(UpdateNowTest, ARunOutOfSpaceListsWhatItLeftAndTheNextRunThatFitsIsComplete) {
     w.os.files.AddFile("C:\\a.txt", std::string(1000, 'a'), kMonday);
     w.os.files.AddFile("C:\\Work\\new.txt", "n", kMonday);

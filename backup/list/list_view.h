@@ -70,6 +70,10 @@ public:
     // "Prompt me before backing up if the current file is older than the backup file"
     virtual bool AskBeforeReplacingNewer() const = 0;
     virtual void EnableUpdateNow(bool enabled) = 0;
+    // A run is under way, from its start to its one end (true), or over (false): every
+    // command that changes the list or the copies is disabled meanwhile, and afterwards
+    // shows what the program left it at.
+    virtual void ShowRunUnderWay(bool underWay) = 0;
     // A run reached file `done` of `total` (`path`), in list order: called for every
     // file, so a view that shows it throttles its drawing. A view without a status line
     // shows nothing.

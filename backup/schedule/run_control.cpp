@@ -70,8 +70,9 @@ void RunControl::Tick() {
         window_.ClearStatusLine();
 
     // The countdown, a run and every message box of either let window events run, so
-    // ticks keep coming meanwhile; they must not start a second run.
-    if (ticking_ || copying_) return;
+    // ticks keep coming meanwhile; they must not start a second run (nor one under a
+    // folder add's files).
+    if (RunInProgress()) return;
     RunFlag flag(ticking_);
     platform::UiHooks& ui = app_.services.ui();
 
@@ -137,9 +138,10 @@ void RunControl::Tick() {
     RunFlag copyFlag(copying_);
     RunSteps steps;
     {
+        // The commands that change the list or the copies are held off until the run is
+        // recorded.
         BackupEngine::RunScope run(engine_, RunTrigger::Scheduled);
         ShowNotice(form5_);
-        window_.EnableRunCommands(false);
         steps = BackUpEverything();
         if (engine_.StopRequested()) {
             // Exit during the run: the slot stays open, so the next start backs up again.
@@ -148,8 +150,9 @@ void RunControl::Tick() {
             HideNotice(form5_);
             return;
         }
+        CommonEnding(steps);
     }
-    CommonEnding(steps);
+    AfterRun(steps);
 }
 
 RunSteps RunControl::BackUpEverything() {
@@ -185,22 +188,25 @@ RunSteps RunControl::BackUpEverything() {
     return steps;
 }
 
+bool RunControl::ShutsDownAfterRun() const {
+    return window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime;
+}
+
 void RunControl::CommonEnding(const RunSteps& steps) {
     schedule_.SlotServed(window_.HoursText());
-    auto shutsDown = [this] {
-        return window_.ShutDownAfterRun() && state_.ActiveOption == kDailyAtTime;
-    };
     // Failed files are left to the run record when the computer shuts down next.
-    EndRun(app_, engine_, steps, failed_, !shutsDown());
+    EndRun(app_, engine_, steps, failed_, !ShutsDownAfterRun());
     if (steps.complete) view_.ShowStatus(LastBackupText(app_.os.clock, app_.os.locale));
-    window_.EnableRunCommands(true);
+}
+
+void RunControl::AfterRun(const RunSteps& steps) {
     HideNotice(form5_);
     app_.toolkit.DoEvents();
 
     // The user chose Exit during the run: the exit is under way already.
     if (window_.IsExiting()) return;
     // The boxes as they are now: the events above may have changed them.
-    const bool shutDown = shutsDown();
+    const bool shutDown = ShutsDownAfterRun();
     // Told as after "Update now", unless the computer is shutting down with nobody to
     // answer it.
     if (!steps.complete && !shutDown) ReportBrokenRun(app_, steps);

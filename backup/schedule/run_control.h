@@ -32,8 +32,9 @@ public:
     // "Update now", as its button does it.
     void UpdateNow();
     // True while a tick is under way (from its due test, through the prompt, the
-    // countdown and the run, to its end) or "Update now" runs.
-    bool RunInProgress() const { return ticking_ || copying_; }
+    // countdown and the run, to its end), "Update now" runs, or any other run does (a
+    // folder add's files).
+    bool RunInProgress() const { return ticking_ || copying_ || engine_.RunUnderWay(); }
 
     Form3& form3() { return form3_; }
     Form5& form5() { return form5_; }
@@ -42,7 +43,11 @@ private:
     void ErrorReadingSettings();
     // The run itself; false when a step broke off unexpectedly.
     RunSteps BackUpEverything();
+    // The run's record and the status panel, while the run is still under way.
     void CommonEnding(const RunSteps& steps);
+    // Once the run is over: the notice goes, and the after-run action is taken.
+    void AfterRun(const RunSteps& steps);
+    bool ShutsDownAfterRun() const;
 
     AppContext& app_;
     ListView& view_;

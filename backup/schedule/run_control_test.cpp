@@ -235,7 +235,7 @@ TEST_F(RunControlTest, TicksAndUpdateNowInTheMiddleOfARunStartNothing) {
             ++nested;
             Tick();
             w.form().Command1[2].PerformClick();  // disabled during the run
-            w.form().mnuupdate.Click();           // the tray menu is not
+            w.form().mnuupdate.Click();           // held off too; chosen all the same
         }
     };
     w.ui.ExpectMessage("Update all files now?", kIdYes);
@@ -302,6 +302,34 @@ TEST_F(RunControlTest, ATickInTheMiddleOfUpdateNowWaitsForItsEnd) {
     // "Update now" does not serve the first-boot slot, so the next tick runs it.
     Tick();
     EXPECT_EQ(w.ui.TopMostCalls(), NoticeCalls(true));
+    EXPECT_TRUE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak"));
+}
+
+// A folder add's own files are a run too: a due tick among them starts no run of its
+// own (which would re-scan and add rows under the add), and the next tick runs it.
+TEST_F(RunControlTest, ATickAmongAFolderAddsFilesWaitsForItsRun) {
+    w.os.files.AddFile("C:\\Work\\w1.txt", "w", kMonday);
+    w.os.files.AddFile("C:\\Work\\w2.txt", "w", kMonday);
+    StartIn("2");
+    Form6& picker = w.form().listCommands().picker();
+    w.form().Command6.PerformClick();
+    picker.Dir1.SetPath("C:\\Work");
+    bool ticked = false, countdown = false;
+    w.ui.OnDoEvents = [&] {
+        countdown = countdown || form3().IsVisible();
+        if (ticked || !Copied("C:\\Work\\w1.txt") || Copied("C:\\a.txt")) return;
+        ticked = true;
+        EXPECT_TRUE(w.form().runs().RunInProgress());
+        Tick();
+    };
+    w.ui.ExpectMessage("Backup all files in C:\\Work?", kIdYes);
+    w.ui.ExpectMessage("Backup complete");
+    picker.Command1[1].PerformClick();
+    w.ui.OnDoEvents = nullptr;
+    ASSERT_TRUE(ticked);
+    EXPECT_FALSE(countdown);
+    EXPECT_FALSE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak")) << "no scheduled run";
+    Tick();
     EXPECT_TRUE(w.os.files.Exists("C:\\Tolvane\\Backup.list.bak"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the run control sees it: the settings as the window shows them
-// now (saved or not), the status line, the commands a scheduled run disables, and the
-// ways the program ends. Form1 implements it.
+// now (saved or not), the status line, and the ways the program ends. Form1 implements
+// it. (What a run disables follows the run itself: ListView::ShowRunUnderWay.)
 #include <string>
 
 namespace tolvane {
@@ -20,8 +20,6 @@ public:
 
     // --- Around a run ---
     virtual void ClearStatusLine() = 0;
-    // The commands that add, delete, save or start a run.
-    virtual void EnableRunCommands(bool enabled) = 0;
 
     // --- The end of the program ---
     virtual bool IsExiting() const = 0;

@@ -267,6 +267,14 @@ void Form1::Wire() {
     for (int i = 0; i < 4; ++i)
         Command9[static_cast<size_t>(i)].Click = [this, i] { listCommands_.PairClick(i); };
 
+    // A run holds off whatever changes the list or the copies; Exit, Hide, Help, Report,
+    // About and Settings keep working.
+    for (ui::CommandButton* command :
+         {&Command2, &Command6, &Command5, &Command3, &Command1[0], &Command1[2], &Command9[1],
+          &Command9[2], &listCommands_.picker().Command1[1]})
+        runHeld_.Add(*command);
+    runHeld_.Add(mnuupdate);
+
     mnuupdate.Click = [this] { MnuUpdateClick(); };
     Command7.Click = [this] { Command7Click(); };
     mnureport.Click = [this] { Command4Click(2); };
@@ -387,7 +395,7 @@ void Form1::ShowModePair(bool deleting) {
 void Form1::DisableCommandsForMode(bool deleting) {
     for (ui::CommandButton* button : {&Command1[2], &Command1[0], &Command7,
                                       deleting ? &Command5 : &Command3, &Command2, &Command6})
-        button->SetEnabled(false);
+        runHeld_.SetEnabled(*button, false);
 }
 
 void Form1::HideModePairs() {
@@ -401,15 +409,15 @@ void Form1::ShowModeCommands() {
 
 void Form1::EnableCommandsAfterMode(bool listEmptied, bool pickerOpen) {
     for (ui::CommandButton* button : {&Command1[0], &Command7, &Command3, &Command2})
-        button->SetEnabled(true);
-    Command1[2].SetEnabled(!listEmptied);
-    Command5.SetEnabled(!listEmptied);
-    Command6.SetEnabled(!pickerOpen);
+        runHeld_.SetEnabled(*button, true);
+    runHeld_.SetEnabled(Command1[2], !listEmptied);
+    runHeld_.SetEnabled(Command5, !listEmptied);
+    runHeld_.SetEnabled(Command6, !pickerOpen);
 }
 
 void Form1::EnableRestoreAndUpdateNow() {
-    Command5.SetEnabled(true);
-    Command1[2].SetEnabled(true);
+    runHeld_.SetEnabled(Command5, true);
+    runHeld_.SetEnabled(Command1[2], true);
 }
 
 // The advice takes the list's place while the folder picker is open; "Loading" behind
@@ -626,13 +634,6 @@ void Form1::MnuUpdateClick() {
 }
 
 // --- Scheduled runs ---
-
-void Form1::EnableRunCommands(bool enabled) {
-    Command2.SetEnabled(enabled);
-    Command3.SetEnabled(enabled);
-    Command1[0].SetEnabled(enabled);
-    Command1[2].SetEnabled(enabled);
-}
 
 void Form1::CloseAndShutDown() {
     ShutDownComputer = true;

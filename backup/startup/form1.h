@@ -21,6 +21,7 @@
 #include "backup/schedule/schedule.h"
 #include "backup/core/app_context.h"
 #include "backup/startup/autostart.h"
+#include "backup/startup/held_commands.h"
 #include "platform/types.h"
 #include "tray/tray_icon.h"
 #include "ui/control.h"
@@ -177,7 +178,8 @@ private:
     void ClearFailures() override;
     void AddFailure(const std::string& row) override;
     int FailureCount() const override;
-    void EnableUpdateNow(bool enabled) override { Command1[2].SetEnabled(enabled); }
+    void EnableUpdateNow(bool enabled) override { runHeld_.SetEnabled(Command1[2], enabled); }
+    void ShowRunUnderWay(bool underWay) override { runHeld_.Hold(underWay); }
     void ShowFailureWindow() override;
     void ShowProgress(int done, int total, const std::string& path) override;
     void EndProgress() override;
@@ -195,9 +197,9 @@ private:
     void EnableCommandsAfterMode(bool listEmptied, bool pickerOpen) override;
     bool DeleteOriginalChosen() const override { return Check4.Value() == 1; }
     bool NoPromptChosen() const override { return Check5.Value() == 1; }
-    void EnableRestore() override { Command5.SetEnabled(true); }
+    void EnableRestore() override { runHeld_.SetEnabled(Command5, true); }
     void EnableRestoreAndUpdateNow() override;
-    void EnableSelectFolder(bool enabled) override { Command6.SetEnabled(enabled); }
+    void EnableSelectFolder(bool enabled) override { runHeld_.SetEnabled(Command6, enabled); }
     void ShowPickerAdvice(const std::string& advice) override;
     void HidePickerAdvice() override;
     void StartTimer() override { Timer1.SetTimerEnabled(true); }
@@ -212,7 +214,6 @@ private:
     std::string WaitText() const override { return Text2.Text(); }
     std::string AmPmText() const override { return Combo1.Text(); }
     void ClearStatusLine() override { Label4.SetCaption(""); }
-    void EnableRunCommands(bool enabled) override;
     bool IsExiting() const override { return Exiting; }
     void CloseProgram() override { ExitProgram(); }
     void CloseAndShutDown() override;
@@ -229,6 +230,9 @@ private:
     Schedule schedule_;
     RunControl runs_;
     ListCommands listCommands_;  // adding, restoring and deleting
+    // What a run holds off: the commands that change the list or the copies. They are
+    // enabled and disabled through it only.
+    HeldCommands runHeld_;
     tray::TrayIcon trayIcon_;
     Form8 form8_;
     bool trayUp_ = false;          // the icon is in the notification area

@@ -212,7 +212,8 @@ int ListBox::AddItem(const std::string& item) {
                : rows_.size();
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), item);
     listIndex_ = CurrentAfterInsert(listIndex_, static_cast<int>(at));
-    Changed(Prop::Items);
+    addedRow_ = static_cast<int>(at);
+    Changed(Prop::RowAdded);
     return static_cast<int>(at);
 }
 

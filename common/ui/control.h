@@ -66,7 +66,8 @@ enum class Prop {
     Border,
     ToolTip,
     Value,      // check box / option button / progress value
-    Items,      // list or combo rows changed (count, texts)
+    Items,      // list or combo rows changed (count, texts): the rows are shown afresh
+    RowAdded,   // one row was added to a list box, at ListBox::AddedRow()
     ItemCheck,  // a check mark of a list row
     ListIndex,
     Interval,  // timer interval or enabled
@@ -239,17 +240,22 @@ public:
         : Control(form, Kind::ListBox, std::move(name), index, container) {}
     std::function<void()> Click;
     bool Sorted = false;
-    int AddItem(const std::string& item);  // the row it went to
+    // The row it went to. The view is told of that row alone: a list that grows row by
+    // row while it is shown costs one row each, not the whole list each.
+    int AddItem(const std::string& item);
     void RemoveItem(int row);
     void Clear();
     int ListCount() const { return static_cast<int>(rows_.size()); }
     const std::string& List(int row) const { return rows_.at(static_cast<size_t>(row)); }
     int ListIndex() const { return listIndex_; }
     void SetListIndex(int row);
+    // The row the last AddItem put in (what Prop::RowAdded tells of).
+    int AddedRow() const { return addedRow_; }
 
 private:
     std::vector<std::string> rows_;
     int listIndex_ = -1;
+    int addedRow_ = -1;
 };
 
 // The sorted list with a check box per row. Rows live here, sorted in the locale's

@@ -58,6 +58,7 @@ public:
     void AddFailure(const std::string& row) override { failures_.push_back(row); }
     int FailureCount() const override { return static_cast<int>(failures_.size()); }
     void EnableUpdateNow(bool) override {}
+    void ShowRunUnderWay(bool) override {}
     void ShowFailureWindow() override {}
 
     std::vector<std::string> failures_;

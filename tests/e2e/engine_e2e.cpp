@@ -380,6 +380,75 @@ TEST_F(EngineE2E, ExitDuringUpdateNowStopsTheRunAndEndsTheProgramPromptly) {
     EXPECT_TRUE(TemporaryCopies(mirror).empty()) << "temporary copies left";
 }
 
+// 2,000 small files and "Update now": while they are copied, and until the run's message
+// is answered, every button that changes the list or the copies is disabled (a click on
+// one does nothing) while Exit, Hide, Help and Report are not; then they are back.
+TEST_F(EngineE2E, DuringUpdateNowTheCommandsThatChangeTheListAreDisabled) {
+    const std::string src = folder_ + "\\src";
+    ASSERT_TRUE(driver::MakeFolders(src));
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "\\f%04d.txt", i);
+        paths.push_back(src + name);
+        ASSERT_EQ(platform::kErrorSuccess,
+                  fs_.WriteFile(paths.back(), "data " + std::to_string(i), false));
+    }
+    WriteList(paths);
+    auto copies = [&] {
+        std::vector<platform::FindData> found;
+        platform::Find(fs_, MirrorOf(src) + "\\*.txt", platform::FindFilter::Everything, &found);
+        return static_cast<int>(found.size());
+    };
+    struct Button {
+        const char* name;
+        int index;
+        bool changesTheList;
+    };
+    const Button buttons[] = {
+        {"Command2", -1, true},  // Select file to backup
+        {"Command6", -1, true},  // Select folder to backup
+        {"Command5", -1, true},  // Restore a file from the list below
+        {"Command3", -1, true},  // Delete backup file
+        {"Command1", 0, true},   // Save Settings
+        {"Command1", 2, true},   // Update now
+        {"Command1", 1, false},  // Exit
+        {"Command4", 0, false},  // Hide
+        {"Command4", 1, false},  // Help
+        {"Command4", 2, false},  // Report
+    };
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    ASSERT_NO_FATAL_FAILURE(PressUpdateNowOnceEnabled(main));
+    ASSERT_TRUE(driver::WaitUntil([&] { return copies() > 0; }, 60000));
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(std::string(b.name) + "(" + std::to_string(b.index) + ") during the run");
+        EXPECT_EQ(driver::IsEnabled(Control(main, b.name, b.index)), !b.changesTheList);
+    }
+    const int copiedWhenRead = copies();
+    driver::Command(main, ui::ControlId("Command2"));
+    EXPECT_EQ(driver::WaitForDialog(program, "Locate the file you want to backup", 1000), 0u);
+
+    auto box = driver::WaitForMessageBox(program, 120000);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Backup complete");
+    std::printf("buttons read with %d of %zu files copied\n", copiedWhenRead, paths.size());
+    // The run is over once its message is answered.
+    EXPECT_FALSE(driver::IsEnabled(Control(main, "Command2")));
+    driver::Answer(*box, 1);
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            for (const Button& b : buttons)
+                if (!driver::IsEnabled(Control(main, b.name, b.index))) return false;
+            return true;
+        },
+        kWait));
+    EXPECT_EQ(copies(), static_cast<int>(paths.size()));
+    ExitThroughButton(program, main);
+}
+
 // A 512 MB file with an older copy, "Update now", and "Exit" while it is being copied:
 // the copy is given up rather than waited for, the old copy stays as it was and no
 // temporary copy is left.

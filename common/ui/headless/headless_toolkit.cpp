@@ -95,6 +95,10 @@ void HeadlessToolkit::CreateWindowFor(Form& form) {
     windows_[&form] = window;
     forms_.push_back(&form);
     log_.push_back("CreateWindow " + form.Name());
+    // A new window is filled with what its controls hold.
+    for (Control* control : form.Controls())
+        if (control->kind() == Kind::ListBox)
+            ShowListRows(static_cast<const ListBox&>(*control), Prop::Items);
 }
 
 void HeadlessToolkit::Activate(Form& form) {
@@ -123,11 +127,13 @@ void HeadlessToolkit::DestroyWindowFor(Form& form) {
         if (control->kind() == Kind::Timer) timerElapsed_.erase(static_cast<const Timer*>(control));
         for (auto it = updates_.begin(); it != updates_.end();)
             it = it->first.first == control ? updates_.erase(it) : std::next(it);
+        shownLists_.erase(control);
     }
 }
 
 void HeadlessToolkit::Update(Control& control, Prop prop) {
     ++updates_[{&control, prop}];
+    if (control.kind() == Kind::ListBox) ShowListRows(static_cast<const ListBox&>(control), prop);
     if (control.kind() == Kind::Timer && prop == Prop::Interval)
         timerElapsed_[static_cast<const Timer*>(&control)] = 0;  // starts afresh
 }
@@ -137,6 +143,32 @@ void HeadlessToolkit::UpdateForm(Form& form) { log_.push_back("UpdateForm " + fo
 int HeadlessToolkit::UpdateCount(const Control& control, Prop prop) const {
     auto it = updates_.find({&control, prop});
     return it == updates_.end() ? 0 : it->second;
+}
+
+void HeadlessToolkit::ShowListRows(const ListBox& list, Prop prop) {
+    ShownList& shown = shownLists_[&list];
+    const int row = list.AddedRow();
+    // As the real binding: one row goes in where the box holds all the others.
+    if (prop == Prop::RowAdded && row >= 0 &&
+        static_cast<int>(shown.rows.size()) == list.ListCount() - 1) {
+        shown.rows.insert(shown.rows.begin() + row, list.List(row));
+        ++shown.handedOver;
+    } else if (prop == Prop::Items || prop == Prop::RowAdded) {
+        shown.rows.clear();
+        for (int i = 0; i < list.ListCount(); ++i) shown.rows.push_back(list.List(i));
+        shown.handedOver += list.ListCount();
+    }
+}
+
+const std::vector<std::string>& HeadlessToolkit::ShownRows(const ListBox& list) const {
+    static const std::vector<std::string> none;
+    auto it = shownLists_.find(&list);
+    return it == shownLists_.end() ? none : it->second.rows;
+}
+
+long HeadlessToolkit::RowsHandedOver(const ListBox& list) const {
+    auto it = shownLists_.find(&list);
+    return it == shownLists_.end() ? 0 : it->second.handedOver;
 }
 
 platform::Handle HeadlessToolkit::WindowHandle(const Form& form) const {

@@ -86,6 +86,11 @@ public:
     // How many times the binding was told of a change of `prop` of `control`.
     int UpdateCount(const Control& control, Prop prop) const;
     void ResetUpdateCounts() { updates_.clear(); }
+    // A plain list box as a real one would hold it, kept only by what the binding is told:
+    // its rows, and how many rows it has been handed so far (a refill hands all of them,
+    // an added row one).
+    const std::vector<std::string>& ShownRows(const ListBox& list) const;
+    long RowsHandedOver(const ListBox& list) const;
 
     // The screen the windows are placed on, in twips (1280 by 1024 pixels at 96 dpi).
     static constexpr int kScreenWidth = 19200;
@@ -208,6 +213,12 @@ private:
     Form* active_ = nullptr;
     Control* focused_ = nullptr;
     std::map<std::pair<const Control*, Prop>, int> updates_;
+    struct ShownList {
+        std::vector<std::string> rows;
+        long handedOver = 0;
+    };
+    void ShowListRows(const ListBox& list, Prop prop);
+    std::map<const Control*, ShownList> shownLists_;
     std::map<const Timer*, int> timerElapsed_;
 
     std::deque<ScriptedBox> messageScript_;

@@ -261,6 +261,13 @@ void TellRowCount(ControlView& cv) {
     cv.countCost = cv.countToldAt - start;
 }
 
+// Starts the form's timer for what its lists are owed, unless it runs already.
+void OweRows(FormView& view, double milliseconds) {
+    if (view.rowCountTimer) return;
+    view.rowCountTimer = true;
+    SetTimer(view.hwnd, kRowCountTimer, static_cast<UINT>(milliseconds) + 1, nullptr);
+}
+
 // Telling a list view its row count costs time in proportion to the rows under Wine, so
 // a list that grows row by row (the list file is read with window events let run after
 // every line) is told at most every few tens of milliseconds, and once more after the
@@ -273,9 +280,7 @@ void RowCountChanged(FormView& view, ControlView& cv) {
         return;
     }
     cv.countStale = true;
-    if (view.rowCountTimer) return;
-    view.rowCountTimer = true;
-    SetTimer(view.hwnd, kRowCountTimer, static_cast<UINT>(gap - since) + 1, nullptr);
+    OweRows(view, gap - since);
 }
 
 // Anyone who asks the view about its rows (the program's own code, an outside driver)
@@ -312,8 +317,10 @@ void FillRows(FormView& view, ControlView& cv) {
     Control& c = *cv.control;
     HWND hwnd = cv.hwnd;
     if (!hwnd) return;
-    // A hidden list is refilled when it is shown (the program keeps big hidden lists).
-    if (!c.Visible() && c.kind() != Kind::CheckList) {
+    // A hidden list is refilled when it is shown (the program keeps big hidden lists); so
+    // is a list box of a hidden window (the failure list between the runs that fill it).
+    if ((!c.Visible() && c.kind() != Kind::CheckList) ||
+        (c.kind() == Kind::ListBox && !view.form->IsVisible())) {
         cv.itemsStale = true;
         return;
     }
@@ -324,6 +331,7 @@ void FillRows(FormView& view, ControlView& cv) {
             FillListBox(
                 hwnd, list.ListCount(), [&](int i) -> const std::string& { return list.List(i); },
                 list.ListIndex());
+            cv.redrawHeld = false;  // drawn again by the fill
             break;
         }
         case Kind::FileList: {
@@ -387,6 +395,43 @@ void ShowListIndex(ControlView& cv) {
         default:
             break;
     }
+}
+
+// How long a shown list box may take rows without drawing them (ms): short enough to look
+// live, long enough that drawing costs a run little.
+constexpr double kListRedrawGap = 100;
+
+// One row added to a plain list box goes in at its place, so a list shown while it grows
+// row by row (the failure list during a run) costs one row each, not a refill each. A box
+// that does not hold the list's other rows (hidden meanwhile) is filled afresh instead.
+// A shown box redraws itself and its scroll bar at every row it takes (milliseconds
+// each under Wine): the rows go in with its drawing off, and it is drawn once when the
+// form's timer comes, however many rows came meanwhile.
+void AddRow(FormView& view, ControlView& cv) {
+    auto& list = static_cast<ListBox&>(*cv.control);
+    HWND hwnd = cv.hwnd;
+    if (!hwnd) return;
+    const int row = list.AddedRow();
+    if (!list.Visible() || !view.form->IsVisible() || cv.itemsStale || row < 0 ||
+        SendMessageA(hwnd, LB_GETCOUNT, 0, 0) != list.ListCount() - 1) {
+        FillRows(view, cv);
+        return;
+    }
+    if (!cv.redrawHeld) {
+        SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+        cv.redrawHeld = true;
+        OweRows(view, kListRedrawGap);
+    }
+    SendMessageA(hwnd, LB_INSERTSTRING, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(list.List(row).c_str()));
+    if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) != list.ListIndex()) ShowListIndex(cv);
+}
+
+void RedrawHeldRows(ControlView& cv) {
+    if (!cv.redrawHeld) return;
+    cv.redrawHeld = false;
+    SendMessageA(cv.hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(cv.hwnd, nullptr, TRUE);
 }
 
 void ShowValue(FormView& view, ControlView& cv) {
@@ -589,8 +634,17 @@ void FlushRowCounts(FormView& view) {
     KillTimer(view.hwnd, kRowCountTimer);
     view.rowCountTimer = false;
     Syncing quiet(view);
+    for (auto& entry : view.controls) {
+        if (!entry.second.hwnd) continue;
+        if (entry.second.countStale) TellRowCount(entry.second);
+        RedrawHeldRows(entry.second);
+    }
+}
+
+void FillStaleRows(FormView& view) {
+    Syncing quiet(view);
     for (auto& entry : view.controls)
-        if (entry.second.countStale && entry.second.hwnd) TellRowCount(entry.second);
+        if (entry.second.itemsStale && entry.second.control->Visible()) FillRows(view, entry.second);
 }
 
 void SyncTimer(FormView& view, Control& control) {
@@ -683,6 +737,12 @@ void UpdateControl(FormView& view, ControlView& cv, Prop prop) {
             break;
         case Prop::Items:
             FillRows(view, cv);
+            break;
+        case Prop::RowAdded:
+            if (c.kind() == Kind::ListBox)
+                AddRow(view, cv);
+            else
+                FillRows(view, cv);
             break;
         case Prop::ItemCheck:
             InvalidateRect(hwnd, nullptr, FALSE);

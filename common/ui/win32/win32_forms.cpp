@@ -291,6 +291,7 @@ void Win32Toolkit::ShowWindowFor(Form& form) {
     if (!view || !view->hwnd) return;
     // Whoever looks at the window sees every row.
     FlushRowCounts(*view);
+    FillStaleRows(*view);
     ShowWindow(view->hwnd, IsIconic(view->hwnd) ? SW_RESTORE : SW_SHOWNORMAL);
     SetForegroundWindow(view->hwnd);
 }

@@ -21,6 +21,7 @@ struct ControlView {
     int shownRow = -1;        // check list: the row the view shows selected
     int columnWidth = -1;     // check list: the width its one column was given
     bool countStale = false;  // check list: the view has not been told the row count yet
+    bool redrawHeld = false;  // list box: rows went in with its drawing off, owed a redraw
     double countToldAt = -1e9, countCost = 0;  // check list: when, and how long it took (ms)
 };
 
@@ -37,7 +38,7 @@ struct FormView {
     int syncing = 0;     // the binding is writing to the windows: their echoes are not the user's
     bool dying = false;  // the window is going; the form's controls may already be gone
     bool orphaned = false;       // the form let go of the view while a message was being handled
-    bool rowCountTimer = false;  // kRowCountTimer is running
+    bool rowCountTimer = false;  // kRowCountTimer is running: rows are owed to a list
 
     ControlView* Find(int id) {
         auto it = controls.find(id);
@@ -109,9 +110,12 @@ constexpr char kHiddenClass[] = "Tolvane.Toolkit";
 void CreateControlWindow(FormView& view, Control& control);
 void UpdateControl(FormView& view, ControlView& cv, Prop prop);
 void SyncTimer(FormView& view, Control& timer);
-// Tells the check lists of the form their row counts that are still owed.
+// Tells the check lists of the form their row counts that are still owed, and redraws
+// the list boxes that took rows without drawing.
 void FlushRowCounts(FormView& view);
-// The form's own timer for owed row counts (control ids start at 1000).
+// Fills the lists whose rows changed while they or their window were hidden.
+void FillStaleRows(FormView& view);
+// The form's own timer for what is owed to its lists (control ids start at 1000).
 constexpr UINT_PTR kRowCountTimer = 1;
 // Messages a form's window turns into its controls' events; true when handled.
 bool ReflectCommand(FormView& view, WPARAM wParam, LPARAM lParam);

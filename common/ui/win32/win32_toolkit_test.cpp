@@ -345,6 +345,62 @@ TEST_F(Win32ToolkitTest, PropertyChangesReachTheWindows) {
     EXPECT_TRUE(IsWindowVisible(Window(form.File1)));
 }
 
+// A row added to a shown list box goes in at its place; the rows already there stay (the
+// mark kept with one shows it was not filled afresh). A box hidden meanwhile, or in a
+// hidden window, is filled when shown.
+TEST_F(Win32ToolkitTest, ARowAddedToAShownListBoxGoesInAtItsPlace) {
+    form.List2.Sorted = true;
+    form.Show();
+    HWND list = Window(form.List2);
+    auto rows = [&] {
+        std::vector<std::string> texts;
+        const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[256] = {};
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    auto model = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < form.List2.ListCount(); ++i) texts.push_back(form.List2.List(i));
+        return texts;
+    };
+    form.List2.AddItem("b");
+    form.List2.AddItem("d");
+    form.List2.SetListIndex(1);
+    SendMessageA(list, LB_SETITEMDATA, 0, 42);  // on "b"
+    for (const char* text : {"a", "c", "E"}) form.List2.AddItem(text);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"a", "b", "c", "d", "E"}));
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 1, 0), 42) << "filled afresh";
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), form.List2.ListIndex());
+    EXPECT_EQ(form.List2.List(form.List2.ListIndex()), "d");
+
+    form.List2.SetVisible(false);
+    form.List2.AddItem("0");
+    form.List2.SetVisible(true);
+    EXPECT_EQ(rows(), model());
+    form.Hide();
+    form.List2.Clear();
+    form.List2.AddItem("while hidden");
+    form.Show();
+    EXPECT_EQ(rows(), model());
+    form.List2.Clear();
+    form.List2.AddItem("only");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"only"}));
+
+    // Rows that went in without drawing are drawn once messages have run: the scroll
+    // bar reaches the last of many more rows than the box shows.
+    for (int i = 0; i < 40; ++i) form.List2.AddItem("row " + std::to_string(100 + i));
+    Pump(400);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &bar));
+    EXPECT_EQ(bar.nMax, form.List2.ListCount() - 1);
+}
+
 TEST_F(Win32ToolkitTest, ColoursFollowTheControlsAndTheEnabledState) {
     form.Show();
     HDC dc = GetDC(Form());
