@@ -96,16 +96,18 @@ TEST(RunHoldsTest, AFileIsJudgedByItsStateAtItsTurn) {
         w.os.files.DeleteFile(replaced);
         w.copyWorkers = workers;
         w.Start(rows);
-        int events = 0;
+        bool done = false;
         w.ui.OnDoEvents = [&] {
-            // Once before the first row, then before each: the folder's first row is past.
-            if (++events != 3) return;
+            // Once the folder's first row is past.
+            if (done || w.engine().Stats.checked < 1) return;
+            done = true;
             w.os.files.AddFile(saved, "saved since", kTuesday);
             w.os.files.AddFile(replaced, "replaced", kTuesday);
         };
         w.engine().BackUpAll();
         w.ui.OnDoEvents = nullptr;
 
+        ASSERT_TRUE(done);
         EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror(saved)), "saved since");
         EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror(replaced)), "replaced");
         EXPECT_TRUE(w.Failures().empty());
