@@ -436,33 +436,36 @@ int main(int argc, char** argv) {
         const std::vector<std::string>& files = *tree.sources;
         const double bareCopy = BareCopy(os.files, files, bare, 1);
         const double bareCopy4 = BareCopy(os.files, files, work + "\\bare4", 4);
-        double firstCopyAlone = 0;
-        {
-            tolvane::AppContext alone{p, toolkit, services, settings, work + "\\Tolvane1"};
-            driver::RemoveTree(alone.programFolder);
-            driver::MakeFolders(alone.programFolder);
-            BenchView aloneView;
-            for (const auto& path : files) aloneView.AddRow(path);
-            bool aloneFailed = false;
-            tolvane::BackupEngine oneAtATime(alone, aloneView, exclusions, aloneFailed);
-            oneAtATime.SetCopyWorkers(0);
-            const auto start = Clock::now();
-            oneAtATime.BackUpAll();
-            firstCopyAlone = Since(start);
-        }
-        tolvane::AppContext mine{p, toolkit, services, settings, work + "\\Tolvane2"};
-        driver::RemoveTree(mine.programFolder);
-        driver::MakeFolders(mine.programFolder);
-        BenchView view;
-        for (const auto& path : files) view.AddRow(path);
-        bool failed = false;
-        tolvane::BackupEngine engine(mine, view, exclusions, failed);
-        auto start = Clock::now();
-        engine.BackUpAll();
-        const double firstCopy = Since(start);
+        // An engine of its own over the tree, into an empty program folder.
+        struct Run {
+            tolvane::AppContext app;
+            BenchView view;
+            bool failed = false;
+            tolvane::BackupEngine engine;
+            Run(const tolvane::AppContext& context, const std::vector<std::string>& rows,
+                tolvane::Exclusions& exclusions)
+                : app(context), engine(app, view, exclusions, failed) {
+                driver::RemoveTree(app.programFolder);
+                driver::MakeFolders(app.programFolder);
+                for (const auto& path : rows) view.AddRow(path);
+            }
+            double FirstCopy() {
+                const auto start = Clock::now();
+                engine.BackUpAll();
+                return Since(start);
+            }
+        };
+        Run alone({p, toolkit, services, settings, work + "\\Tolvane1"}, files, exclusions);
+        alone.engine.SetCopyWorkers(0);
+        const double firstCopyAlone = alone.FirstCopy();
+        Run mine({p, toolkit, services, settings, work + "\\Tolvane2"}, files, exclusions);
+        tolvane::BackupEngine& engine = mine.engine;
+        BenchView& view = mine.view;
+        const bool& failed = mine.failed;
+        const double firstCopy = mine.FirstCopy();
         if (failed) std::printf("warning: %d failure rows\n", view.FailureCount());
         const double bareQueries = BareQueries(os.files, files, bare);
-        start = Clock::now();
+        const auto start = Clock::now();
         engine.BackUpAll();
         const double noChange = Since(start);
 

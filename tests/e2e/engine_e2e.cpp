@@ -73,6 +73,14 @@ protected:
         return found;
     }
 
+    // A source of that many megabytes, written a megabyte at a time, with the known time.
+    void LargeSource(const std::string& path, int megabytes) {
+        const std::string chunk(1u << 20, 'l');
+        ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(path, chunk, false)) << path;
+        for (int i = 1; i < megabytes; ++i)
+            ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(path, chunk, true)) << path;
+        ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(path, kOldTime)) << path;
+    }
     // The temporary copies left in a copies' folder.
     std::vector<platform::FindData> TemporaryCopies(const std::string& mirrorFolder) {
         std::vector<platform::FindData> found;
@@ -457,11 +465,7 @@ TEST_F(EngineE2E, ExitDuringTheCopyOfAHugeFileGivesItUpAndKeepsTheOldCopy) {
     const std::string big = src + "\\huge.bin";
     ASSERT_TRUE(driver::MakeFolders(src));
     ASSERT_TRUE(driver::MakeFolders(MirrorOf(src)));
-    const std::string chunk(1u << 20, 'h');
-    ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, false));
-    for (int i = 1; i < 512; ++i)
-        ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, true));
-    ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(big, kOldTime));
+    ASSERT_NO_FATAL_FAILURE(LargeSource(big, 512));
     const platform::FileTime oldCopy{kOldTime.ticks - 864000000000ull};  // a day earlier
     ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(MirrorOf(big), "old", false));
     ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(big), oldCopy));
@@ -499,14 +503,8 @@ TEST_F(EngineE2E, TheSessionsEndDuringLargeCopiesLeavesEveryCopyOldOrWhole) {
     const std::string fresh = src + "\\a-fresh.bin", readOnly = src + "\\b-read-only.bin";
     ASSERT_TRUE(driver::MakeFolders(src));
     ASSERT_TRUE(driver::MakeFolders(MirrorOf(src)));
-    const std::string chunk(1u << 20, 'l');
     constexpr int kMegabytes = 160;
-    for (const auto& big : {fresh, readOnly}) {
-        ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, false));
-        for (int i = 1; i < kMegabytes; ++i)
-            ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(big, chunk, true));
-        ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(big, kOldTime));
-    }
+    for (const auto& big : {fresh, readOnly}) ASSERT_NO_FATAL_FAILURE(LargeSource(big, kMegabytes));
     const platform::FileTime oldCopy{kOldTime.ticks - 864000000000ull};  // a day earlier
     ASSERT_EQ(platform::kErrorSuccess, fs_.WriteFile(MirrorOf(readOnly), "old", false));
     ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(readOnly), oldCopy));
