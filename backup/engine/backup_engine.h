@@ -128,6 +128,11 @@ public:
     // lose, which the next run that copies the file removes.
     void AbandonRun();
     bool WaitForAbandonedCopies(int milliseconds);
+    // Both at once, as the program's exit asks when Windows ends the session.
+    bool AbandonRunAndWait(int milliseconds) {
+        AbandonRun();
+        return WaitForAbandonedCopies(milliseconds);
+    }
     bool StopRequested() const { return stopRequested_; }
     // Called once the outermost run asked to stop has unwound: the exit goes on there.
     std::function<void()> AfterStoppedRun;
