@@ -100,11 +100,10 @@ add_executable(engine_bench tests/bench/engine_bench.cpp)
 target_link_libraries(engine_bench PRIVATE tolvane_backup tolvane_window_driver tolvane_win32)
 if(TARGET Tolvane)
   # The same program built without the progress a run shows, beside the benchmark: what
-  # progress costs a run is measured against it. Its own main window replaces the
-  # library's.
+  # progress costs a run is measured against it. Its own progress display, which shows
+  # nothing, replaces the library's.
   add_executable(Tolvane-without-progress WIN32 backup/main_win32.cpp
-    backup/startup/form1.cpp backup/resources/tolvane.rc)
-  target_compile_definitions(Tolvane-without-progress PRIVATE TOLVANE_WITHOUT_PROGRESS)
+    tests/bench/no_progress_display.cpp backup/resources/tolvane.rc)
   target_link_libraries(Tolvane-without-progress PRIVATE tolvane_backup tolvane_win32)
   add_dependencies(engine_bench Tolvane Tolvane-without-progress)
 endif()

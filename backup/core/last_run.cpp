@@ -133,4 +133,8 @@ LastBackup ReadLastBackup(const SettingsStore& settings, platform::Locale& local
     return backup;
 }
 
+std::string RunStamp(const SettingsStore& settings) {
+    return settings.Read(setting::kRunDay) + " " + settings.Read(setting::kRunTime);
+}
+
 }  // namespace tolvane

@@ -57,5 +57,8 @@ void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform
 LastRun ReadLastRun(const SettingsStore& settings, platform::Locale& locale);
 // The last run that really ran with its counts and its date and time read back.
 LastBackup ReadLastBackup(const SettingsStore& settings, platform::Locale& locale);
+// The run record's day and time as one text, as stored: when it differs from one read
+// earlier, a run has ended in between.
+std::string RunStamp(const SettingsStore& settings);
 
 }  // namespace tolvane

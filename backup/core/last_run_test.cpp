@@ -36,9 +36,14 @@ TEST(LastBackupRecord, ARunKeepsItsTimeAndCountsAndOlderRecordsHaveNone) {
     EXPECT_TRUE(last.known);
     EXPECT_FALSE(last.countsKnown);
 
-    // A declined prompt writes LastDay and LastTime: it is no backup.
+    // A declined prompt writes LastDay and LastTime: it is no backup, and the record's
+    // stamp, by which the tray tells a new run, stays.
+    const std::string stamp = RunStamp(settings);
     WriteLastDayAndTime(settings, os.locale, {2024, 3, 1, 9, 0, 0});
     EXPECT_EQ(ReadLastBackup(settings, os.locale).when.day, 29);
+    EXPECT_EQ(RunStamp(settings), stamp);
+    RecordRun(settings, os.locale, {2024, 3, 1, 9, 0, 5}, true);
+    EXPECT_NE(RunStamp(settings), stamp) << "a run five seconds later is another run";
 
     // A store from before the run record: LastDay and LastTime stand for the last run,
     // without counts.

@@ -21,4 +21,15 @@ void DeleteAutostartEntry(winservices::Services& services) {
     services.DeleteValue(kRunKey, kProductName, kHklm);
 }
 
+void SetAutostart(winservices::Services& services, const std::string& programFolder, bool on) {
+    if (on)
+        WriteAutostartEntry(services, programFolder);
+    else
+        DeleteAutostartEntry(services);
+}
+
+bool AutostartEntryPresent(winservices::Services& services) {
+    return services.ValueExists(kHklm, kRunKey, kProductName);
+}
+
 }  // namespace tolvane

@@ -17,5 +17,10 @@ std::string AutostartCommand(winservices::Services& services, const std::string&
 // Creates or replaces the entry.
 void WriteAutostartEntry(winservices::Services& services, const std::string& programFolder);
 void DeleteAutostartEntry(winservices::Services& services);
+// The autostart box: checked, the entry is written for the program's present place;
+// unchecked, it is deleted.
+void SetAutostart(winservices::Services& services, const std::string& programFolder, bool on);
+// Whether the entry is there, as the box shows it.
+bool AutostartEntryPresent(winservices::Services& services);
 
 }  // namespace tolvane

@@ -74,8 +74,13 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
           ListContext{app, *this, *this, listFile_, exclusions_, engine_, Failed, *this, *this,
                       File1, CommonDialog1, [this] { UpdateNow(); },
                       [this] { return Exiting; }}),
-      trayIcon_(app.toolkit),
-      form8_(app.toolkit, app.services, app.programFolder) {
+      tray_(app, *this, *this),
+      form8_(app.toolkit, app.services, app.programFolder),
+      progress_(app, Label4, tray_),
+      panel_(app.services, *this,
+             {Text1, Text3, Combo1, Check1, Check2, Check3, Label3, Text2, Check4, Check5}),
+      exit_(app, *this, {&form8_, &form4_, &form2_}, tray_, listFile_, engine_, Exiting,
+            ShutDownComputer) {
     Width = 9825;
     Height = 6420;
     Border = ui::BorderStyle::FixedSingle;
@@ -235,14 +240,15 @@ void Form1::Layout() {
 void Form1::Wire() {
     OnLoad = [this] { OnFormLoad(); };
     OnActivate = [this] { OnFormActivate(); };
-    OnUnload = [this](ui::UnloadMode mode, bool& cancel) { OnFormUnload(mode, cancel); };
+    OnUnload = [this](ui::UnloadMode mode, bool& cancel) { exit_.Unloading(mode, cancel); };
 
+    // The settings frame's rules are in backup/schedule/settings_panel.
     for (int i = 0; i < 4; ++i)
-        Option1[static_cast<size_t>(i)].Click = [this, i] { Option1Click(i); };
+        Option1[static_cast<size_t>(i)].Click = [this, i] { panel_.ChooseMode(i); };
     Text1.Change = [this] { Text1Change(); };
-    Check2.Click = [this] { Check2Click(); };
-    Check3.Click = [this] { Check3Click(); };
-    Check4.Click = [this] { Check4Click(); };
+    Check2.Click = [this] { panel_.CloseClicked(); };
+    Check3.Click = [this] { panel_.ShutDownClicked(); };
+    Check4.Click = [this] { panel_.DeleteOriginalClicked(); };
     Check7.Click = [this] { Check7Click(); };
     for (int i = 0; i < 3; ++i) {
         Command1[static_cast<size_t>(i)].Click = [this, i] { Command1Click(i); };
@@ -258,7 +264,10 @@ void Form1::Wire() {
     };
     form2_.ShowMainWindow = [this] { Show(); };
 
-    Timer1.Tick = [this] { TimerTick(); };
+    Timer1.Tick = [this] {
+        runs_.Tick();
+        tray_.AfterTick(runs_.RunInProgress());
+    };
     // Adding, restoring and deleting: the work is in backup/listmgmt.
     Command2.Click = [this] { listCommands_.SelectFile(); };
     Command6.Click = [this] { listCommands_.SelectFolder(); };
@@ -282,14 +291,14 @@ void Form1::Wire() {
     mnuClose.Click = [this] { ExitProgram(); };
     mnuAbout.Click = [this] { form4_.Show(); };
 
-    trayIcon_.Subclass.Inputs =
-        tray::BackupTrayProc(Exiting, trayIcon_.TaskBar, *this, MnuPopUp, mnuShow, mnuClose);
-    trayIcon_.Subclass.Inputs.balloonClicked = [this] { BalloonClicked(); };
-    app_.toolkit.OnSessionEnd = [this] { return SessionEnding(); };
+    tray::TrayIcon& icon = tray_.Icon();
+    icon.Subclass.Inputs =
+        tray::BackupTrayProc(Exiting, icon.TaskBar, *this, MnuPopUp, mnuShow, mnuClose);
+    icon.Subclass.Inputs.balloonClicked = [this] { tray_.BalloonClicked(); };
+    // The way out is in backup/startup/program_exit.
+    app_.toolkit.OnSessionEnd = [this] { return exit_.SessionEnding(); };
     // An exit asked for during a run goes on once the run has stopped and unwound.
-    engine_.AfterStoppedRun = [this] {
-        if (Exiting && !ended_) Unload();
-    };
+    engine_.AfterStoppedRun = [this] { exit_.AfterStoppedRun(); };
 }
 
 // --- Window life ---
@@ -304,64 +313,7 @@ void Form1::OnFormActivate() {
     if (FillingList) FillingList = false;
     // The box follows the registry; a change runs its click handler, which writes the
     // entry again with the program's present location.
-    const bool present = app_.services.ValueExists(kHklm, kRunKey, kProductName);
-    Check7.SetValue(present ? 1 : 0);
-}
-
-void Form1::OnFormUnload(ui::UnloadMode mode, bool& cancel) {
-    if (mode == ui::UnloadMode::SessionEnd) {
-        // Windows is ending: never refuse, just keep what must be kept.
-        SessionEnding();
-        return;
-    }
-    if (!Exiting) {
-        cancel = true;
-        Hide();
-        return;
-    }
-    // The list before the icon: the list is what must not be lost, and taking the icon
-    // down can take a while (Wine's tray waits seconds for a window manager).
-    const long saved = listFile_.SaveAtEnd();
-    SetSystemIcon(false);
-    app_.toolkit.DoEvents();
-    // Said once the icon and its window procedure are gone. A shut-down after a run has
-    // nobody at the screen to answer it, and the file keeps the list either way.
-    if (saved != platform::kErrorSuccess && !ShutDownComputer) listFile_.ReportUnsaved(saved);
-    if (ShutDownComputer) app_.services.ShutDownWindows();
-    EndProgram();
-}
-
-void Form1::ExitProgram() {
-    Exiting = true;
-    // Exit comes from events let run inside a run: ending here would leave the run going
-    // on unseen to its end. The run stops before its next file instead, and the exit
-    // finishes as it unwinds.
-    if (engine_.RunUnderWay()) {
-        engine_.RequestStop();
-        return;
-    }
-    Unload();
-}
-
-void Form1::EndProgram() {
-    ended_ = true;
-    form8_.Unload();
-    form4_.Unload();
-    form2_.Unload();
-    app_.toolkit.Quit(0);
-}
-
-bool Form1::SessionEnding() {
-    ended_ = true;
-    // A run under way copies no further file: Windows is ending, and the process with it
-    // as soon as this answers (the run never unwinds).
-    engine_.AbandonRun();
-    // The list first: Windows gives a program only a few seconds now. The copies given
-    // up end meanwhile.
-    const bool kept = listFile_.SaveAtEnd() == platform::kErrorSuccess;
-    engine_.WaitForAbandonedCopies(kSessionEndCopyWait);
-    SetSystemIcon(false);
-    return kept;
+    Check7.SetValue(AutostartEntryPresent(app_.services) ? 1 : 0);
 }
 
 // --- The list ---
@@ -447,6 +399,8 @@ void Form1::ClearFailures() { form2_.List1.Clear(); }
 void Form1::AddFailure(const std::string& row) { form2_.List1.AddItem(row); }
 int Form1::FailureCount() const { return form2_.List1.ListCount(); }
 
+void Form1::ShowFailures() { form2_.Show(); }
+
 void Form1::ShowFailureWindow() {
     form2_.Show();
     Hide();
@@ -454,157 +408,23 @@ void Form1::ShowFailureWindow() {
 
 // --- Tray icon ---
 
-void Form1::ShowProgress(int done, int total, const std::string& path) {
-#ifdef TOLVANE_WITHOUT_PROGRESS
-    // The benchmark's build, which measures what showing progress costs a run.
-    static_cast<void>(done), static_cast<void>(total), static_cast<void>(path);
-    return;
-#endif
-    const bool first = !progress_.Shown();
-    if (!progress_.Due(app_.os.clock.TickCount())) return;
-    const std::string separator = app_.os.locale.ThousandSeparator();
-    Label4.SetColors(ui::kWhite, ui::kBlack);
-    Label4.SetCaption(ProgressStatusText(done, total, path, separator));
-    if (first) ShowHealth(false);
-    ShowTrayState(TrayIconName(TrayState::Running), ProgressTipText(done, total, separator));
-}
-
-void Form1::EndProgress() {
-    if (!progress_.Shown()) return;
-    progress_.Reset();
-    Label4.SetCaption("");
-    ShowHealth(false);
-}
-
-void Form1::ShowHealth(bool afterUnattendedRun) {
-    health_ = ReadHealth(app_, ActiveOption.value_or(kManualOnly), !ListIsEmpty(),
-                         progress_.Shown());
-    // The driver of the end-to-end tests reads the state here; Shell_NotifyIcon's record
-    // cannot be read from outside.
-    app_.toolkit.SetWindowProperty(Handle(), kTrayStateProperty,
-                                   static_cast<std::intptr_t>(health_.state) + 1);
-    // While a run copies, its progress is the tip.
-    if (health_.state == TrayState::Running) return;
-    ShowTrayState(TrayIconName(health_.state), health_.Tip());
-    if (balloon_.ShouldShow(health_, afterUnattendedRun) && trayUp_)
-        trayIcon_.TaskBar.ShowBalloon(kProductName, health_.BalloonText(), tray::TrayIcon::kIconId);
-}
-
-void Form1::ShowTrayState(const std::string& icon, const std::string& tip) {
-    if (!trayUp_) return;
-    // Only what changed goes to the shell: a tick that finds the same state costs nothing.
-    if (icon != trayIconShown_) {
-        trayIcon_.TaskBar.ChangeIcon(app_.toolkit.IconHandle(icon), tray::TrayIcon::kIconId);
-        trayIconShown_ = icon;
-    }
-    if (tip != trayTipShown_) {
-        trayIcon_.TaskBar.ChangeTip(tip, tray::TrayIcon::kIconId);
-        trayTipShown_ = tip;
-    }
-}
-
-void Form1::BalloonClicked() {
-    Show();
-    // Files were left behind: the list of them beside the settings.
-    if (health_.cause == AttentionCause::FilesNotBackedUp && FailureCount() > 0) form2_.Show();
-}
-
-std::string Form1::RunStamp() const {
-    return app_.settings.Read(setting::kRunDay) + " " + app_.settings.Read(setting::kRunTime);
-}
-
-void Form1::TimerTick() {
-    runs_.Tick();
-    // A tick that came while another run goes on (its countdown, its messages): that
-    // run tells its own outcome when it ends.
-    if (runs_.RunInProgress()) {
-        ShowHealth(false);
-        return;
-    }
-    // A run record that changed during the tick, and not by an "Update now" (which takes
-    // note of its own), is a scheduled run's: nobody may have been there to see it.
-    const std::string stamp = RunStamp();
-    const bool scheduledRun = stamp != runStamp_;
-    runStamp_ = stamp;
-    ShowHealth(scheduledRun);
-}
-
 bool Form1::SetSystemIcon(bool on) {
     if (!on) {
-        if (trayUp_) trayIcon_.Remove(*this);
-        trayUp_ = false;
+        tray_.TakeDown();
         return true;
     }
-    if (trayIcon_.Install(*this, Icon, kProductName)) {
-        trayUp_ = true;
-        trayIconShown_ = Icon;
-        trayTipShown_ = kProductName;
-        runStamp_ = RunStamp();
-        ShowHealth(false);
-        return true;
-    }
-    Exiting = true;
-    app_.toolkit.MessageBox("Error initializing program", platform::kMbOk, kProductName);
-    Unload();
+    if (tray_.PutUp(Icon)) return true;
+    exit_.NoTrayIcon();
     return false;
-}
-
-void Form1::TaskbarCreated() {
-    if (!trayUp_) return;
-    trayIcon_.TaskBar.AddIcon(app_.toolkit.IconHandle(trayIconShown_), tray::TrayIcon::kIconId);
-    trayIcon_.TaskBar.ChangeTip(trayTipShown_, tray::TrayIcon::kIconId);
 }
 
 // --- Settings controls ---
 
-void Form1::SetFieldEnabled(ui::Control& field, bool enabled) {
-    field.SetEnabled(enabled);
-    // A disabled field takes the window's background so it looks greyed.
-    field.SetColors(field.ForeColor(), enabled ? ui::kSysWindow : BackColor);
-}
-
-void Form1::Option1Click(int index) {
-    // Enabling by update mode: 0 daily at a time, 1 every N hours, 2 first boot of the
-    // day, 3 manual only.
-    SetFieldEnabled(Text1, index == 1);
-    SetFieldEnabled(Text3, index == 0);
-    SetFieldEnabled(Combo1, index == 0);
-    Check1.SetEnabled(index != 3);
-    Check2.SetEnabled(index == 0 || index == 2);
-    Check3.SetEnabled(index == 0 || index == 2);
-    if (index == 1 || index == 3) Check3.SetValue(0);
-    Label3.SetEnabled(index != 3);
-    SetFieldEnabled(Text2, index != 3);
-}
-
 void Form1::Text1Change() { Label1.SetCaption(Text1.Text() == "1" ? "hour" : "hours"); }
-
-void Form1::Check2Click() {
-    winservices::WaitSeconds(app_.services, 0);
-    if (Check2.Value() == 1) Check3.SetValue(0);
-}
-
-void Form1::Check3Click() {
-    winservices::WaitSeconds(app_.services, 0);
-    if (Check3.Value() == 1) Check2.SetValue(0);
-}
-
-void Form1::Check4Click() {
-    winservices::WaitSeconds(app_.services, 0);
-    if (Check4.Value() == 1) {
-        Check5.SetVisible(true);
-    } else {
-        Check5.SetVisible(false);
-        Check5.SetValue(0);
-    }
-}
 
 void Form1::Check7Click() {
     winservices::WaitSeconds(app_.services, 0);
-    if (Check7.Value() == 1)
-        WriteAutostartEntry(app_.services, app_.programFolder);
-    else
-        DeleteAutostartEntry(app_.services);
+    SetAutostart(app_.services, app_.programFolder, Check7.Value() == 1);
 }
 
 // --- Buttons ---
@@ -615,7 +435,7 @@ void Form1::Command1Click(int index) {
         SaveSettings(
             app_, schedule_,
             {Option1, Text1, Text2, Text3, Combo1, Check1, Check2, Check3, Check6, Check7, Timer1});
-        ShowHealth(false);
+        tray_.Show(false);
     }
     if (index == 1) ExitProgram();
     if (index == 2) UpdateNow();
@@ -623,21 +443,13 @@ void Form1::Command1Click(int index) {
 
 void Form1::UpdateNow() {
     runs_.UpdateNow();
-    runStamp_ = RunStamp();
-    ShowHealth(false);
+    tray_.AfterRunByHand();
 }
 
 void Form1::MnuUpdateClick() {
     const int answer =
         app_.toolkit.MessageBox("Update all files now?", platform::kMbYesNo, kProductName);
     if (answer == platform::kIdYes) Command1Click(2);
-}
-
-// --- Scheduled runs ---
-
-void Form1::CloseAndShutDown() {
-    ShutDownComputer = true;
-    ExitProgram();
 }
 
 void Form1::Command4Click(int index) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "backup/engine/backup_engine.h"
-#include "backup/engine/run_progress.h"
 #include "backup/list/list_file.h"
 #include "backup/list/list_view.h"
 #include "backup/list/exclusions.h"
@@ -17,13 +16,16 @@
 #include "backup/report/form8.h"
 #include "backup/schedule/run_control.h"
 #include "backup/schedule/health.h"
+#include "backup/schedule/health_tray.h"
+#include "backup/schedule/progress_display.h"
 #include "backup/schedule/run_window.h"
 #include "backup/schedule/schedule.h"
+#include "backup/schedule/settings_panel.h"
 #include "backup/core/app_context.h"
 #include "backup/startup/autostart.h"
 #include "backup/startup/held_commands.h"
+#include "backup/startup/program_exit.h"
 #include "platform/types.h"
-#include "tray/tray_icon.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/menu.h"
@@ -39,7 +41,8 @@ class Form1 : public ui::Form,
               public ScheduleState,
               private ListView,
               private ListModes,
-              private RunWindow {
+              private RunWindow,
+              private HealthWindow {
 public:
     Form1(AppContext& app, Form2& form2, Form4& form4);
     ~Form1() override;
@@ -101,32 +104,22 @@ public:
     // the answer is then false.
     bool SetSystemIcon(bool on);
     // The exit path: Exiting is set and the window unloaded, which saves the list and
-    // ends the program (or shuts Windows down).
-    void ExitProgram();
+    // ends the program (or shuts Windows down); see backup/startup/program_exit.h.
+    void ExitProgram() { exit_.Exit(); }
     // The start-up's list load: Backup.list into List1, or the placeholder. A list file
     // that is there but cannot be read is reported and never rewritten in this session.
     void LoadList();
     // True once the program has ended, or the session is ending: the start-up goes no
     // further and the caller leaves its message loop.
-    bool Ended() const { return ended_; }
-    // Windows is ending the session: the list is saved as at exit and the tray icon
-    // taken down; nothing is asked and nothing refuses. False when the list could not be
-    // saved (the file keeps the list as it was).
-    bool SessionEnding();
-    // How long the session's end waits for the copies it gave up: Windows waits about
-    // five seconds for a program before it offers the user to end it.
-    static constexpr int kSessionEndCopyWait = 3000;
+    bool Ended() const { return exit_.Ended(); }
     // False when Backup.list was there at start but could not be read: the rows do not
     // hold the user's list then, and nothing may rewrite the file in this session.
     bool ListFileWritable() const { return listFile_.Writable(); }
 
     // Explorer came back: the icon is put into the new notification area.
-    void TaskbarCreated();
-    // The backup's state as the tray shows it now (see backup/schedule/health.h).
-    const Health& TrayHealth() const { return health_; }
-    // Works the state out again and shows it in the tray; a balloon when an unattended
-    // run turned it to attention.
-    void ShowHealth(bool afterUnattendedRun);
+    void TaskbarCreated() { tray_.TaskbarCreated(); }
+    // The backup's state as the tray shows it now (see backup/schedule/health_tray.h).
+    const Health& TrayHealth() const { return tray_.health(); }
 
     // True when List1 shows only the placeholder row.
     bool ListIsEmpty() const;
@@ -144,12 +137,7 @@ private:
     void Wire();
     void OnFormLoad();
     void OnFormActivate();
-    void OnFormUnload(ui::UnloadMode mode, bool& cancel);
-    void Option1Click(int index);
     void Text1Change();
-    void Check2Click();
-    void Check3Click();
-    void Check4Click();
     void Check7Click();
     void Command1Click(int index);
     void Command4Click(int index);
@@ -181,8 +169,10 @@ private:
     void EnableUpdateNow(bool enabled) override { runHeld_.SetEnabled(Command1[2], enabled); }
     void ShowRunUnderWay(bool underWay) override { runHeld_.Hold(underWay); }
     void ShowFailureWindow() override;
-    void ShowProgress(int done, int total, const std::string& path) override;
-    void EndProgress() override;
+    void ShowProgress(int done, int total, const std::string& path) override {
+        progress_.Show(done, total, path);
+    }
+    void EndProgress() override { progress_.End(); }
     void Command7Click();
     void ShowReport();
 
@@ -216,9 +206,15 @@ private:
     void ClearStatusLine() override { Label4.SetCaption(""); }
     bool IsExiting() const override { return Exiting; }
     void CloseProgram() override { ExitProgram(); }
-    void CloseAndShutDown() override;
-    void SetFieldEnabled(ui::Control& field, bool enabled);
-    void EndProgram();
+    void CloseAndShutDown() override { exit_.ExitAndShutDown(); }
+
+    // --- HealthWindow: what the tray's state reads, and what its balloon brings up ---
+    std::optional<int> UpdateMode() const override { return ActiveOption; }
+    bool FilesListed() const override { return !ListIsEmpty(); }
+    bool ProgressShown() const override { return progress_.Shown(); }
+    bool FailuresListed() const override { return FailureCount() > 0; }
+    void ShowSettings() override { Show(); }
+    void ShowFailures() override;
 
     AppContext& app_;
     Form2& form2_;
@@ -233,18 +229,11 @@ private:
     // What a run holds off: the commands that change the list or the copies. They are
     // enabled and disabled through it only.
     HeldCommands runHeld_;
-    tray::TrayIcon trayIcon_;
+    HealthTray tray_;  // the tray icon and the state it shows
     Form8 form8_;
-    bool trayUp_ = false;          // the icon is in the notification area
-    ProgressThrottle progress_;    // what a run shows of where it is
-    Health health_;                // what the tray shows
-    std::string trayIconShown_, trayTipShown_;
-    BalloonGate balloon_;
-    std::string runStamp_;         // the run record as last seen: a change is a new run
-    void ShowTrayState(const std::string& icon, const std::string& tip);
-    std::string RunStamp() const;
-    void TimerTick();
-    void BalloonClicked();    bool ended_ = false;
+    ProgressDisplay progress_;  // what a run shows of where it is
+    SettingsPanel panel_;       // which settings fields are enabled, and the boxes' rules
+    ProgramExit exit_;          // Exit, the unload, the end of the session
 };
 
 }  // namespace tolvane
