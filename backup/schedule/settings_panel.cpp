@@ -29,6 +29,10 @@ void SettingsPanel::ChooseMode(int mode) {
     Enable(f_.wait, on.wait);
 }
 
+void SettingsPanel::HoursChanged() {
+    f_.hoursCaption.SetCaption(f_.hours.Text() == "1" ? "hour" : "hours");
+}
+
 void SettingsPanel::CloseClicked() {
     winservices::WaitSeconds(services_, 0);
     if (f_.close.Value() == 1) f_.shutDown.SetValue(0);

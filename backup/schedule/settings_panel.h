@@ -22,6 +22,7 @@ ModeFields FieldsOfMode(int mode);
 // The frame's controls, as the main window names them.
 struct SettingsFields {
     ui::TextBox& hours;            // Text1
+    ui::Label& hoursCaption;       // Label1
     ui::TextBox& time;             // Text3
     ui::ComboBox& amPm;            // Combo1
     ui::CheckBox& prompt;          // Check1
@@ -43,6 +44,8 @@ public:
     // greyed. A mode that cannot close after a run cannot shut down after one either,
     // so that box is cleared; the close box keeps its mark.
     void ChooseMode(int mode);
+    // The every-N-hours mode's N was typed: its caption says "hour" for one.
+    void HoursChanged();
     // The close and shut-down boxes: checking one clears the other.
     void CloseClicked();
     void ShutDownClicked();

@@ -2,6 +2,7 @@
 
 #include "backup/core/settings_store.h"
 #include "platform/registry.h"
+#include "winservices/wait_seconds.h"
 
 namespace tolvane {
 
@@ -21,8 +22,10 @@ void DeleteAutostartEntry(winservices::Services& services) {
     services.DeleteValue(kRunKey, kProductName, kHklm);
 }
 
-void SetAutostart(winservices::Services& services, const std::string& programFolder, bool on) {
-    if (on)
+void AutostartClicked(winservices::Services& services, const std::string& programFolder,
+                      bool checked) {
+    winservices::WaitSeconds(services, 0);
+    if (checked)
         WriteAutostartEntry(services, programFolder);
     else
         DeleteAutostartEntry(services);

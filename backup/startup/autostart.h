@@ -17,9 +17,10 @@ std::string AutostartCommand(winservices::Services& services, const std::string&
 // Creates or replaces the entry.
 void WriteAutostartEntry(winservices::Services& services, const std::string& programFolder);
 void DeleteAutostartEntry(winservices::Services& services);
-// The autostart box: checked, the entry is written for the program's present place;
-// unchecked, it is deleted.
-void SetAutostart(winservices::Services& services, const std::string& programFolder, bool on);
+// The autostart box was clicked: once pending window events have run, the entry is
+// written for the program's present place when the box is `checked`, else deleted.
+void AutostartClicked(winservices::Services& services, const std::string& programFolder,
+                      bool checked);
 // Whether the entry is there, as the box shows it.
 bool AutostartEntryPresent(winservices::Services& services);
 

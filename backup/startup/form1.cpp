@@ -1,7 +1,5 @@
 #include "backup/startup/form1.h"
 
-#include "backup/list/backup_list.h"
-#include "backup/engine/update_now.h"
 #include "backup/list/put_check.h"
 #include "backup/report/help.h"
 #include "backup/report/report.h"
@@ -9,7 +7,6 @@
 #include "backup/startup/form4.h"
 #include "backup/startup/save_settings.h"
 #include "platform/uihooks.h"
-#include "winservices/wait_seconds.h"
 
 namespace tolvane {
 
@@ -78,7 +75,7 @@ Form1::Form1(AppContext& app, Form2& form2, Form4& form4)
       form8_(app.toolkit, app.services, app.programFolder),
       progress_(app, Label4, tray_),
       panel_(app.services, *this,
-             {Text1, Text3, Combo1, Check1, Check2, Check3, Label3, Text2, Check4, Check5}),
+             {Text1, Label1, Text3, Combo1, Check1, Check2, Check3, Label3, Text2, Check4, Check5}),
       exit_(app, *this, {&form8_, &form4_, &form2_}, tray_, listFile_, engine_, Exiting,
             ShutDownComputer) {
     Width = 9825;
@@ -245,11 +242,13 @@ void Form1::Wire() {
     // The settings frame's rules are in backup/schedule/settings_panel.
     for (int i = 0; i < 4; ++i)
         Option1[static_cast<size_t>(i)].Click = [this, i] { panel_.ChooseMode(i); };
-    Text1.Change = [this] { Text1Change(); };
+    Text1.Change = [this] { panel_.HoursChanged(); };
     Check2.Click = [this] { panel_.CloseClicked(); };
     Check3.Click = [this] { panel_.ShutDownClicked(); };
     Check4.Click = [this] { panel_.DeleteOriginalClicked(); };
-    Check7.Click = [this] { Check7Click(); };
+    Check7.Click = [this] {
+        AutostartClicked(app_.services, app_.programFolder, Check7.Value() == 1);
+    };
     for (int i = 0; i < 3; ++i) {
         Command1[static_cast<size_t>(i)].Click = [this, i] { Command1Click(i); };
         Command4[static_cast<size_t>(i)].Click = [this, i] { Command4Click(i); };
@@ -416,15 +415,6 @@ bool Form1::SetSystemIcon(bool on) {
     if (tray_.PutUp(Icon)) return true;
     exit_.NoTrayIcon();
     return false;
-}
-
-// --- Settings controls ---
-
-void Form1::Text1Change() { Label1.SetCaption(Text1.Text() == "1" ? "hour" : "hours"); }
-
-void Form1::Check7Click() {
-    winservices::WaitSeconds(app_.services, 0);
-    SetAutostart(app_.services, app_.programFolder, Check7.Value() == 1);
 }
 
 // --- Buttons ---

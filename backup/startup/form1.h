@@ -137,8 +137,6 @@ private:
     void Wire();
     void OnFormLoad();
     void OnFormActivate();
-    void Text1Change();
-    void Check7Click();
     void Command1Click(int index);
     void Command4Click(int index);
     void MnuUpdateClick();

@@ -1,5 +1,6 @@
-// The tray's state through the main window: worked out at start, after a run and at a
-// tick; one balloon when a scheduled run left files behind, and what clicking it shows.
+// The tray's state through the main window (backup/schedule/health_tray): worked out at
+// start, after a run and at a tick; one balloon when a scheduled run left files behind, and
+// what clicking it shows.
 #include <gtest/gtest.h>
 
 #include "backup/startup/form1.h"
