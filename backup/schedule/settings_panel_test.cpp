@@ -31,7 +31,8 @@ struct PanelWorld {
     ui::headless::HeadlessToolkit kit{os.platform()};
     winservices::Services services{os.platform(), kit, winservices::Program::Backup};
     PanelWindow w{kit};
-    SettingsPanel panel{services, w,
+    SettingsPanel panel{services,
+                        w,
                         {w.Text1, w.Label1, w.Text3, w.Combo1, w.Check1, w.Check2, w.Check3,
                          w.Label3, w.Text2, w.Check4, w.Check5}};
 };
@@ -51,8 +52,7 @@ TEST(SettingsPanel, AModeEnablesItsOwnFieldsWhicheverCameBefore) {
     };
     for (const Case& before : cases) {
         for (const Case& c : cases) {
-            SCOPED_TRACE("mode " + std::to_string(before.mode) + " then " +
-                         std::to_string(c.mode));
+            SCOPED_TRACE("mode " + std::to_string(before.mode) + " then " + std::to_string(c.mode));
             PanelWorld p;
             p.panel.ChooseMode(before.mode);
             p.w.Check2.SetValue(1);

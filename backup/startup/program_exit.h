@@ -18,11 +18,16 @@ class ProgramExit {
 public:
     // `exiting` and `shutDownComputer` are the main window's flags of those names;
     // `dialogs` are unloaded, in this order, when the program ends.
-    ProgramExit(AppContext& app, ui::Form& window, std::vector<ui::Form*> dialogs,
-                HealthTray& tray, BackupListFile& listFile, BackupEngine& engine, bool& exiting,
+    ProgramExit(AppContext& app, ui::Form& window, std::vector<ui::Form*> dialogs, HealthTray& tray,
+                BackupListFile& listFile, BackupEngine& engine, bool& exiting,
                 bool& shutDownComputer)
-        : app_(app), window_(window), dialogs_(std::move(dialogs)), tray_(tray),
-          listFile_(listFile), engine_(engine), exiting_(exiting),
+        : app_(app),
+          window_(window),
+          dialogs_(std::move(dialogs)),
+          tray_(tray),
+          listFile_(listFile),
+          engine_(engine),
+          exiting_(exiting),
           shutDownComputer_(shutDownComputer) {}
 
     // Exiting is set and the window unloaded, which saves the list and ends the program.
