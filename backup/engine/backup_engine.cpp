@@ -50,9 +50,9 @@ BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusio
       failed_(failed),
       drives_(app.services),
       mirrorFolders_(app.os.files, app.programFolder),
-      freeSpace_(app.services, app.os.clock, app.programFolder),
-      listings_(app.os.files),
       copies_(app.os.files, app.toolkit, stopRequested_, [this](CopyOutcome& o) { Apply(o); }),
+      freeSpace_(app.services, app.os.clock, app.programFolder, copies_),
+      listings_(app.os.files),
       rescan_(app, view, exclusions, *this) {}
 
 BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : engine_(engine) {
@@ -319,7 +319,10 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
             return;
         }
     }
-    if (!FreeSpaceFor(source.size, mirror)) {
+    if (!freeSpace_.Reserve(source.size, mirror)) {
+        NoSpace = true;
+        SpaceRanOut = true;
+        StopBackup = true;
         TellFailure(FailureRecord::Unable(sFile, kNoRoomReason));
         return;
     }
@@ -343,31 +346,6 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
                       {CopyAttributes::ArchiveOnly, source.attributes, nullptr, copy.leftover});
     app_.toolkit.DoEvents();
     FinishCopy(copy);
-}
-
-bool BackupEngine::FreeSpaceFor(std::uint64_t sourceSize, const std::string& backup) {
-    // The old copy stays until the new one is complete beside it, so the whole new file
-    // needs room, however small the growth. Whole bytes as 64-bit counts: a file over
-    // 2 GB is not a negative size.
-    const std::uint64_t needed = sourceSize;
-    if (needed == 0) return true;
-    bool fits = freeSpace_.Fits(needed, copies_.InFlightBytes());
-    if (!fits && copies_.InFlightBytes() > 0) {
-        // Whether it fits is told on the drive as a one-at-a-time run would find it: with
-        // the copies before this file in place.
-        WaitForCopies();
-        fits = freeSpace_.FitsNow(needed, copies_.InFlightBytes());
-    }
-    if (!fits) {
-        app_.services.ui().MessageBox("Not enough space to back up " + backup, platform::kMbOk,
-                                      kProductName);
-        NoSpace = true;
-        SpaceRanOut = true;
-        StopBackup = true;
-        return false;
-    }
-    freeSpace_.Take(needed);
-    return true;
 }
 
 // --- The whole list ---

@@ -172,7 +172,6 @@ public:
     }
 
 private:
-    bool FreeSpaceFor(std::uint64_t sourceSize, const std::string& backup);
     void BackUpAutomatic(const std::string& sFile);
     // An outcome's turn has come: a copy's, a failure's or a file's count.
     void Apply(CopyOutcome& outcome);
@@ -203,6 +202,7 @@ private:
     // The drives of this computer found there in this run.
     winservices::DriveReach drives_;
     MirrorFolders mirrorFolders_;
+    CopyQueue copies_;
     FreeSpace freeSpace_;
     bool copiesFileSystemKnown_ = false;
     std::string copiesFileSystem_;
@@ -216,7 +216,6 @@ private:
     static std::string RowFolder(const std::string& source);
     bool WorthListing(const std::string& source) const;
     int batchDepth_ = 0;
-    CopyQueue copies_;
     // The listed files whose names end as a temporary copy's does, as LeftoverOf keys
     // them: known once a pass, since a row never changes during a run.
     std::unordered_set<std::string> temporaryNamedRows_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backup/engine/copy_batch.h"
 #include "platform/clock.h"
 #include "winservices/services.h"
 
@@ -12,9 +13,17 @@ namespace tolvane {
 
 class FreeSpace {
 public:
-    // `folder` is on the copies' drive (kept by reference).
-    FreeSpace(winservices::Services& services, platform::Clock& clock, const std::string& folder)
-        : services_(services), clock_(clock), folder_(folder) {}
+    // `folder` is on the copies' drive (kept by reference); `copies` are those in flight.
+    FreeSpace(winservices::Services& services, platform::Clock& clock, const std::string& folder,
+              CopyQueue& copies)
+        : services_(services), clock_(clock), folder_(folder), copies_(copies) {}
+
+    // Whether a new copy of `size` bytes (`copy`) fits, and its bytes counted off when it
+    // does. The old copy stays until the new one is complete beside it, so the whole new
+    // file needs room, however small the growth; sizes are whole 64-bit counts (a file
+    // over 2 GB is not a negative size). When it does not fit, says so once ("Not enough
+    // space to back up" and the copy's path).
+    bool Reserve(std::uint64_t size, const std::string& copy);
 
     // Whether `needed` bytes fit as far as is known: the drive is asked again when its
     // answer is old or too small. Its answer counts `inFlight` bytes, handed to copies
@@ -48,6 +57,7 @@ private:
     winservices::Services& services_;
     platform::Clock& clock_;
     const std::string& folder_;
+    CopyQueue& copies_;
     bool known_ = false;
     std::uint64_t free_ = 0;  // the drive's free bytes as last asked, less what was taken
     std::uint64_t askedAt_ = 0;
