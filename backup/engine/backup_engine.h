@@ -1,36 +1,32 @@
 #pragma once
-// Backing up: one file into its mirror path (Back_Up, in the automatic mode of a run and
-// the single-file mode of "Select file to backup"), the free-space test, the pass over
-// the whole list and the re-scan of the watched folders, with the run-wide flags and
-// the failure list they fill.
+// Backing up: the decision about each file and its copy (Back_Up, in the automatic mode
+// of a run; the single-file mode belongs to "Select file to backup"), the pass over the
+// whole list, and the run-wide flags and the failure list they fill. The copies in
+// flight (copy_batch), the free space (free_space), the copies' folders (mirror_folders)
+// and the re-scan of the watched folders (rescan) each have a room of their own.
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <limits>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
-#include "backup/list/list_view.h"
-#include "backup/list/exclusions.h"
 #include "backup/core/app_context.h"
 #include "backup/core/last_run.h"
 #include "backup/core/run_log.h"
 #include "backup/core/run_stats.h"
-#include "backup/engine/copy_pool.h"
+#include "backup/engine/copy_batch.h"
 #include "backup/engine/folder_listings.h"
-#include "backup/core/safe_copy.h"
+#include "backup/engine/free_space.h"
+#include "backup/engine/mirror_folders.h"
+#include "backup/engine/rescan.h"
+#include "backup/list/exclusions.h"
+#include "backup/list/failure_record.h"
+#include "backup/list/list_view.h"
 #include "platform/files.h"
+#include "winservices/drives.h"
 
 namespace tolvane {
 
-// The headings of the failure list's groups.
-inline constexpr char kNewerHeading[] = "Backup file is newer then current file :";
-inline constexpr char kNetworkHeading[] = "Network Drive unavailable:";
-inline constexpr char kNotFoundHeading[] = "File Not found :";
-inline constexpr char kUnableHeading[] = "Unable to backup :";
 // Why a file whose name the list file cannot hold is not backed up.
 inline constexpr char kUnwritableNameReason[] =
     "Its name has characters that cannot be written in the backup list's code page";
@@ -41,28 +37,44 @@ public:
     BackupEngine(AppContext& app, ListView& view, Exclusions& exclusions, bool& failed);
 
     // Backs up one source file into its mirror path. The outcome is told through Failed,
-    // the failure list, StopBackup, the status panel and the rows.
+    // the failure list, StopBackup, the status panel and the rows. The single-file mode
+    // (not AutoBackup) goes on in SingleFileMode once the engine's own first steps allow.
     void Back_Up(const std::string& sFile, bool AutoBackup);
-    // True when the copy of `source` over `backup` (empty: no copy yet) fits on the drive
-    // of the program folder. When it does not, says so once and stops the run.
-    bool CheckFreeSpace(const std::string& source, const std::string& backup);
+    // The single-file mode of "Select file to backup" (backup/listmgmt/add_file), which
+    // the list's commands set: their floor is above the engine's.
+    std::function<void(const std::string& sFile)> SingleFileMode;
     // Every row of the list through Back_Up, after clearing the failure list and the
     // flags of the run before.
     void BackUpAll();
     // Forgets what the run or action before left behind (a stop for lack of space, an
     // unplugged drive): each run and each single-file backup starts from here.
     void ClearRunFlags();
-    // Appends and backs up the new files of the folders in section "Folders": of each
-    // folder watched alone, and of every folder of each watched tree.
-    void RescanFolders();
-    // A folder the user chose to have watched that no slot could take: the re-scans of
-    // the run under way, or else of the next one, list it under "Unable to backup :"
-    // with `reason`, after the pass over the list has cleared the failure list.
-    void TellNotWatched(const std::string& folder, const std::string& reason);
+    // Appends and backs up the new files of the folders in section "Folders" (see
+    // FolderRescan).
+    void RescanFolders() { rescan_.Run(); }
+    // A folder the user chose to have watched that no slot could take (see FolderRescan).
+    void TellNotWatched(const std::string& folder, const std::string& reason) {
+        rescan_.TellNotWatched(folder, reason);
+    }
     // A file whose name the ANSI code page cannot hold (a search marked it lost): never
     // stored, since the list would hold "?" in its place and name no file; listed under
     // "Unable to backup :" with the reason.
     void RecordUnwritableName(const std::string& path);
+    // A failure, told in the failure list and counted for the run log in its file's turn:
+    // after the outcomes of the copies before it.
+    void TellFailure(FailureRecord failure);
+    // What the run knows of the copies' folders and the drive's free space is asked
+    // afresh (a re-scan finds the disk as it is after the pass over the list).
+    void AskAfresh() {
+        mirrorFolders_.Clear();
+        freeSpace_.Forget();
+    }
+    // Makes the mirror folder of a copy, asking about it afresh however often it was
+    // found there before: empty when it is there now, otherwise why it could not be made.
+    std::string RemakeMirrorFolder(const std::string& folder);
+    // Whether a temporary file beside the copy of `source` is a leftover of ours: unless
+    // a listed file has its own copy under that name.
+    Leftover LeftoverOf(const std::string& source) const;
     // The run is over: the view drops its progress.
     void EndProgress() const { view_.EndProgress(); }
 
@@ -99,7 +111,7 @@ public:
     };
     // Waits, letting window events run, until every copy handed over has ended and its
     // outcome is applied.
-    void WaitForCopies();
+    void WaitForCopies() { copies_.WaitAll(); }
 
     // --- Stopping a run for good ---
     // Marks a run (Update now, a scheduled run, the files of a folder add) from its first
@@ -126,8 +138,11 @@ public:
     // most `milliseconds`, so that the end of the process cuts no copy off (true when
     // every one has ended). A copy cut off all the same has only its temporary file to
     // lose, which the next run that copies the file removes.
-    void AbandonRun();
-    bool WaitForAbandonedCopies(int milliseconds);
+    void AbandonRun() {
+        RequestStop();
+        copies_.Abandon();
+    }
+    bool WaitForAbandonedCopies(int milliseconds) { return copies_.WaitForAbandoned(milliseconds); }
     // Both at once, as the program's exit asks when Windows ends the session.
     bool AbandonRunAndWait(int milliseconds) {
         AbandonRun();
@@ -157,86 +172,38 @@ public:
     }
 
 private:
-    bool FreeSpaceFor(std::uint64_t sourceSize, const std::string& backup);
     void BackUpAutomatic(const std::string& sFile);
-    void BackUpSingle(const std::string& sFile);
-    // Makes the mirror folder when it is not there: empty when it is there now,
-    // otherwise why it could not be made, in plain words.
-    std::string EnsureMirrorFolder(const std::string& folder);
-    std::string MirrorFolderProblem(const std::string& folder);
-    bool NetworkDriveUnavailable(const std::string& sFile);
-    void AddGroup(std::initializer_list<std::string> rows);
+    // An outcome's turn has come: a copy's, a failure's or a file's count.
+    void Apply(CopyOutcome& outcome);
+    void ApplyFailure(const FailureRecord& failure);
     void CountNotBackedUp(const std::string& path, const std::string& reason);
     void RecordError(const std::string& sFile, long status);
-    // A file a run reaches after it stopped for lack of space: listed unless excluded or
-    // up to date.
     // Counts the file as checked and answers its copy's path; a line with no place in
     // the mirror tree is told in the failure list and answered empty.
     std::string CountedMirror(const std::string& sFile);
+    // A file a run reaches after it stopped for lack of space: listed unless excluded or
+    // up to date.
     void TellLeftBehind(const std::string& sFile);
     std::string DateTimeText(platform::FileTime time);
     // The file system of the copies' drive, which decides how closely a copy's time can
     // match its source's (TimeMatch): asked once a run.
     const std::string& CopiesFileSystem();
     void RemovePlaceholder();
-
-    // A file whose handling has reached its copy, or a failure group that waits for the
-    // copies before it: outcomes are applied in the order of their files.
-    struct Outcome {
-        std::uint64_t ticket = 0;  // 0: known already
-        bool done = false;
-        long status = 0;
-        std::vector<std::string> rows;  // a failure group decided without a copy
-        std::string countOnly;          // or a file counted as not backed up, with why
-        std::string source, mirror, mirrorFolder;
-        std::string targetKey;  // the copy's path as Windows resolves it, in lower case
-        bool backupExists = false;
-        std::uint32_t sourceAttributes = 0;
-        Leftover leftover = Leftover::Keep;
-        std::uint64_t bytes = 0;        // the new copy's size, counted off the free space
-    };
-    void HandOverCopy(Outcome outcome);
-    // Marks the copies the workers have ended since the last look.
-    void TakeEndedCopies();
-    // Whether a temporary file beside the copy of `source` is a leftover of ours: unless
-    // a listed file has its own copy under that name.
-    Leftover LeftoverOf(const std::string& source) const;
-    void EndCopies(bool abandon);
-    void DropWaitingCopies();
-    void Forget(const Outcome& outcome);
-    void FinishCopy(Outcome& outcome);
-    // Applies the outcomes at the front that are known; with `room`, first waits until
-    // fewer than the workers' share of copies are in flight.
-    void CollectCopies(bool room);
-    bool Pooled() const { return pool_ && pool_->Workers() > 0; }
-    // Outcomes wait in line: what is decided now is told after the copies before it.
-    bool Deferred() const { return !outcomes_.empty() && !applying_; }
-    void ApplyGroup(const std::vector<std::string>& group);
-    // Copies handed over and not yet applied, at most: enough that the workers never run
-    // dry between the window thread's visits.
-    static constexpr std::size_t kCopiesInFlight = 32;
+    void FinishCopy(CopyOutcome& outcome);
+    FolderListings* PassListings() { return batchDepth_ > 0 ? &listings_ : nullptr; }
 
     int runDepth_ = 0;
     bool stopRequested_ = false;
-    // Folders told by TellNotWatched, with why; forgotten when the run ends.
-    std::vector<std::pair<std::string, std::string>> notWatched_;
 
     AppContext& app_;
     ListView& view_;
     Exclusions& exclusions_;
     bool& failed_;
-    // The drives of this computer (not network drives) found there in this run.
-    std::unordered_set<std::string> localDrives_;
-    // Mirror folders known to exist in this run: asked about once, not once per file.
-    std::unordered_set<std::string> knownFolders_;
-    // The free bytes of the program folder's drive as last asked, less what was copied
-    // since. Asking costs a volume query (milliseconds under Wine) that a run of
-    // thousands of small new files would pay for each; the drive is asked again after
-    // kFreeSpaceAge, and always before a file is said not to fit.
-    bool freeKnown_ = false;
-    std::uint64_t freeBytes_ = 0;
-    std::uint64_t freeAskedAt_ = 0;
-    static constexpr std::uint64_t kFreeSpaceAge = 2000;  // milliseconds
+    // The drives of this computer found there in this run.
+    winservices::DriveReach drives_;
+    MirrorFolders mirrorFolders_;
+    CopyQueue copies_;
+    FreeSpace freeSpace_;
     bool copiesFileSystemKnown_ = false;
     std::string copiesFileSystem_;
 
@@ -249,16 +216,10 @@ private:
     static std::string RowFolder(const std::string& source);
     bool WorthListing(const std::string& source) const;
     int batchDepth_ = 0;
-    std::unique_ptr<CopyPool> pool_;
-    std::deque<Outcome> outcomes_;
-    std::size_t inFlight_ = 0;
-    std::uint64_t inFlightBytes_ = 0;
-    int largeInFlight_ = 0;
-    std::unordered_set<std::string> inFlightTargets_;
     // The listed files whose names end as a temporary copy's does, as LeftoverOf keys
     // them: known once a pass, since a row never changes during a run.
     std::unordered_set<std::string> temporaryNamedRows_;
-    bool applying_ = false;  // an outcome at the front is being applied
+    FolderRescan rescan_;
 };
 
 }  // namespace tolvane

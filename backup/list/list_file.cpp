@@ -3,9 +3,24 @@
 #include <cstdint>
 
 #include "backup/core/file_errors.h"
+#include "backup/list/backup_list.h"
 #include "platform/uihooks.h"
 
 namespace tolvane {
+
+long AppendListLines(platform::FileSystem& files, const std::string& path,
+                     const std::vector<std::string>& lines) {
+    return files.WriteFile(path, ListFileText(lines, false), true);
+}
+
+long ReadListedUnder(platform::FileSystem& files, const std::string& path,
+                     const std::string& folder, std::unordered_set<std::string>* lines) {
+    std::string text;
+    const long status = files.ReadFile(path, &text);
+    if (status != platform::kErrorSuccess) return status;
+    *lines = ListedUnder(text, folder);
+    return platform::kErrorSuccess;
+}
 
 std::string BackupListFile::Path() const { return app_.File(kBackupListName); }
 

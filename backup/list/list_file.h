@@ -5,11 +5,22 @@
 // hold the user's list then. A rewrite that fails is told to the user the one way.
 #include <functional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "backup/core/app_context.h"
 #include "backup/list/list_view.h"
 
 namespace tolvane {
+
+// Appends `lines` to the list file at `path` in one write, CR LF after each: 0, or the
+// Win32 status of the write.
+long AppendListLines(platform::FileSystem& files, const std::string& path,
+                     const std::vector<std::string>& lines);
+// The lines of the list file at `path` that lie under `folder`, in lower case (see
+// ListedUnder): 0, or the Win32 status of the read.
+long ReadListedUnder(platform::FileSystem& files, const std::string& path,
+                     const std::string& folder, std::unordered_set<std::string>* lines);
 
 class BackupListFile {
 public:

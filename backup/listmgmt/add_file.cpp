@@ -1,8 +1,11 @@
 #include "backup/listmgmt/add_file.h"
 
-#include "backup/list/backup_list.h"
-#include "backup/list/put_check.h"
+#include "backup/core/file_errors.h"
 #include "backup/core/last_run.h"
+#include "backup/core/safe_copy.h"
+#include "backup/list/backup_list.h"
+#include "backup/list/list_file.h"
+#include "backup/list/put_check.h"
 #include "platform/uihooks.h"
 #include "winservices/calendar.h"
 
@@ -84,11 +87,66 @@ void AddFile(ListContext& c) {
     // Only now that the file is really added: an add that stops above leaves the list
     // as it was, placeholder and all.
     RemovePlaceholder(c.rows);
-    files.WriteFile(listFile, path + "\r\n", true);
+    AppendListLines(files, listFile, {path});
     c.engine.Back_Up(path, false);
     PutCheck(c.rows, c.status, c.exclusions, c.app.toolkit, true);
     c.modes.EnableRestoreAndUpdateNow();
     StartScheduleAfterAdd(c);
+}
+
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void BackUpChosenFile(ListContext& c, const std::string& sFile) {
+    platform::UiHooks& ui = c.app.services.ui();
+    platform::FileSystem& files = c.app.os.files;
+    const std::string mirror = MirrorPath(c.app.programFolder, sFile);
+    if (mirror.empty()) {
+        ui.MessageBox(sFile + " cannot be backed up. " + NoMirrorReason(sFile) + ".",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
+    const std::string folderProblem =
+        c.engine.RemakeMirrorFolder(MirrorFolder(c.app.programFolder, sFile));
+    if (!folderProblem.empty()) {
+        // Listed, so that "Update now" tries again once the way is clear.
+        c.rows.AddRow(LowerPath(sFile));
+        ui.MessageBox(sFile + " cannot be backed up. " + folderProblem + ".",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
+    platform::FileInfo backup;
+    const bool backupExists =
+        files.GetFileInfo(mirror, &backup) == platform::kErrorSuccess && !backup.IsFolder();
+    const long status =
+        CopyIntoPlace(files, sFile, mirror, backupExists,
+                      {CopyAttributes::AsCopied, 0, nullptr, c.engine.LeftoverOf(sFile)});
+    if (status != platform::kErrorSuccess) {
+        if (MapFileError(status).number == kErrPathNotFound) return;
+        c.rows.AddRow(LowerPath(sFile));
+        ui.MessageBox(sFile +
+                          " cannot be backup up. It is currently in use. Close the associated "
+                          "program and select Update Now.",
+                      platform::kMbOk | platform::kMbIconExclamation, kProductName);
+        return;
+    }
+    if (c.app.services.FileExists(mirror)) {
+        c.status.ShowStatus(FileNameOf(sFile) + " has been backed up successfully");
+        // (The engine took the placeholder row away before the copy.)
+        c.rows.AddRow(LowerPath(sFile));
+        return;
+    }
+    // The copy said it was done, yet there is no copy. Nothing runs after a single-file
+    // backup, so neither answer stops anything: stopping here would only make the next
+    // run back up nothing from the list.
+    ui.MessageBox(FileNameOf(sFile) + " was not backed up!",
+                  platform::kMbOkCancel | platform::kMbIconExclamation, kProductName);
 }
 
 }  // namespace tolvane

@@ -1,4 +1,5 @@
-// "Select file to backup": the dialog, its refusals, the duplicate test and the add.
+// "Select file to backup": the dialog, its refusals, the duplicate test, the add and the
+// single-file mode of Back_Up that backs the file up.
 #include "backup/listmgmt/add_file.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,14 @@
 namespace tolvane {
 namespace {
 
+using platform::kAttrArchive;
+using platform::kAttrReadOnly;
 using platform::kIdNo;
 using platform::kIdYes;
 using testing::EngineWorld;
 using testing::kListFile;
 using testing::kMonday;
+using testing::kTuesday;
 
 class AddFileTest : public ::testing::Test {
 protected:
@@ -178,6 +182,55 @@ TEST_F(AddFileTest, TheDialogOpensWhereTheLastAddWas) {
     EXPECT_EQ(w.ui.OpenDialogs()[1].initDir, "C:\\Docs");
     EXPECT_EQ(w.Rows(), (std::vector<std::string>{"c:\\docs\\a.txt", "c:\\docs\\sub\\b.txt"}));
     EXPECT_EQ(w.os.files.Content(kListFile), "C:\\Docs\\a.txt\r\nC:\\Docs\\Sub\\b.txt\r\n");
+}
+
+// --- The single-file mode of Back_Up ---
+
+TEST_F(AddFileTest, SingleFileModeAddsTheRowInLowerCaseOrSaysWhyNot) {
+    w.os.files.AddFile("C:\\Docs\\Plan.DOC", "plan", kMonday, kAttrReadOnly | kAttrArchive);
+    w.os.files.AddFile("C:\\Docs\\Open.doc", "busy", kMonday);
+    w.os.files.Lock("C:\\Docs\\Open.doc");
+    w.Start({});
+    ASSERT_EQ(w.Rows(), std::vector<std::string>{"No files to list"});
+
+    w.form().Back_Up("C:\\Docs\\Plan.DOC", false);
+    EXPECT_EQ(w.Rows(), std::vector<std::string>{"c:\\docs\\plan.doc"});
+    EXPECT_EQ(w.form().Label2.Caption(), "Plan.DOC has been backed up successfully");
+    // This mode leaves the copy's attributes as the copy made them.
+    EXPECT_EQ(w.os.files.Attributes(EngineWorld::Mirror("C:\\Docs\\Plan.DOC")),
+              kAttrReadOnly | kAttrArchive);
+
+    w.ui.ExpectMessage(
+        "C:\\Docs\\Open.doc cannot be backup up. It is currently in use. Close the associated "
+        "program and select Update Now.");
+    w.form().Back_Up("C:\\Docs\\Open.doc", false);
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
+    EXPECT_EQ(w.Rows(), (std::vector<std::string>{"c:\\docs\\open.doc", "c:\\docs\\plan.doc"}));
+    EXPECT_FALSE(w.engine().StopBackup);
+
+    // A file where its mirror folder belongs: said in plain words, not passed over.
+    w.os.files.AddFile("C:\\Other\\x.txt", "x", kMonday);
+    w.os.files.AddFile("C:\\Tolvane\\C\\Other", "in the way", kMonday);
+    w.ui.ExpectMessage(
+        "C:\\Other\\x.txt cannot be backed up. Its backup folder cannot be made: the file "
+        "C:\\Tolvane\\C\\Other is in its place.");
+    w.form().Back_Up("C:\\Other\\x.txt", false);
+    EXPECT_EQ(w.ui.LastMessage()->style, platform::kMbOk | platform::kMbIconExclamation);
+    EXPECT_NE(w.Row("c:\\other\\x.txt"), -1) << "listed, so that a run tries again";
+}
+
+TEST_F(AddFileTest, AReadOnlyCopyFromTheSingleFileModeIsStillBroughtUpToDate) {
+    w.os.files.AddFile("C:\\Docs\\Plan.doc", "v1", kMonday, kAttrReadOnly | kAttrArchive);
+    w.Start({});
+    w.form().Back_Up("C:\\Docs\\Plan.doc", false);
+    ASSERT_EQ(w.os.files.Attributes(EngineWorld::Mirror("C:\\Docs\\Plan.doc")),
+              kAttrReadOnly | kAttrArchive);
+
+    w.os.files.AddFile("C:\\Docs\\Plan.doc", "v2", kTuesday, kAttrReadOnly | kAttrArchive);
+    w.engine().BackUpAll();
+    EXPECT_TRUE(w.Failures().empty());
+    EXPECT_EQ(w.os.files.Content(EngineWorld::Mirror("C:\\Docs\\Plan.doc")), "v2");
+    EXPECT_EQ(w.os.files.Attributes(EngineWorld::Mirror("C:\\Docs\\Plan.doc")), kAttrArchive);
 }
 
 }  // namespace

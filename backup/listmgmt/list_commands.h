@@ -13,7 +13,13 @@ namespace tolvane {
 class ListCommands {
 public:
     explicit ListCommands(ListContext context)
-        : c_(std::move(context)), folders_(c_), modes_(c_, folders_.picker()) {}
+        : c_(std::move(context)), folders_(c_), modes_(c_, folders_.picker()) {
+        // Back_Up's single-file mode is this floor's; the engine goes on into it.
+        c_.engine.SingleFileMode = [this](const std::string& file) { BackUpChosenFile(c_, file); };
+    }
+    ~ListCommands() { c_.engine.SingleFileMode = nullptr; }
+    ListCommands(const ListCommands&) = delete;
+    ListCommands& operator=(const ListCommands&) = delete;
 
     void SelectFile() { AddFile(c_); }                      // Command2
     void SelectFolder() { folders_.SelectFolder(); }        // Command6

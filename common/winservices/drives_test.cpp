@@ -1,3 +1,5 @@
+#include "winservices/drives.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,8 +14,11 @@ class RecordingVolumes : public fakes::FakeFileSystem {
 public:
     unsigned GetDriveType(const std::string& root) override {
         roots.push_back(root);
+        // Windows may still type a mapped drive whose share went away as a network drive.
+        if (root == stillMapped) return platform::kDriveRemote;
         return FakeFileSystem::GetDriveType(root);
     }
+    std::string stillMapped;
     long GetDiskFreeSpaceEx(const std::string& root, platform::DiskFreeEx* out) override {
         roots.push_back(root);
         return FakeFileSystem::GetDiskFreeSpaceEx(root, out);
@@ -137,6 +142,41 @@ TEST_F(ServicesDrives, FileSystemNameIsUpperCaseWithoutALeadingQuote) {
     EXPECT_EQ(services.FileSystemName, "FAT32");
     services.ReadFileSystemName("Z");
     EXPECT_EQ(services.FileSystemName, "");
+}
+
+// A missing file's drive is unreachable when its letter has no root or it is a network
+// drive whose root lists nothing; a drive of this computer is asked once until Forget, a
+// network drive every time (its share may go while a run goes).
+TEST_F(ServicesDrives, AMissingFilesDriveIsAskedWhetherItCanBeReached) {
+    volumes.AddNetworkDrive('M');
+    volumes.AddFile("M:\\Shared\\here.txt", "x");
+    volumes.SetConnected('N', false);
+    volumes.stillMapped = "N:\\";
+    DriveReach reach(services);
+    struct Case {
+        const char* path;
+        bool unreachable;
+        bool asked;
+    } cases[] = {
+        {"C:\\Docs\\gone.txt", false, true},
+        {"c:\\Other\\gone.txt", false, false},  // found there already, in any case
+        {"M:\\Shared\\gone.txt", false, true},
+        {"M:\\Shared\\gone2.txt", false, true},
+        {"N:\\Shared\\gone.txt", true, true},  // typed a network drive, lists nothing
+        {"Z:\\gone.txt", true, true},          // no root
+        {"\\\\server\\share\\gone.txt", false, false},
+        {"gone.txt", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        volumes.roots.clear();
+        EXPECT_EQ(reach.NetworkDriveUnavailable(c.path), c.unreachable);
+        EXPECT_EQ(!volumes.roots.empty(), c.asked);
+    }
+    reach.Forget();
+    volumes.roots.clear();
+    EXPECT_FALSE(reach.NetworkDriveUnavailable("C:\\gone.txt"));
+    EXPECT_FALSE(volumes.roots.empty()) << "asked again after Forget";
 }
 
 }  // namespace
