@@ -14,6 +14,8 @@ public:
     // A file's last-modified stamp as the local date and time of day it stands for
     // (with the daylight-saving rule of that date).
     virtual DateTime LocalFileTime(FileTime time) = 0;
+    // Now, as a file's stamp is kept.
+    virtual FileTime FileTimeNow() = 0;
 };
 
 }  // namespace platform

@@ -36,6 +36,9 @@ struct FindData {
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     FileTime lastWrite;
+    // When the file was last read or marked (SetLastAccessTime). Windows may leave it
+    // unchanged on a read, or bring it up to date up to an hour late.
+    FileTime lastAccess;
     // The name holds characters the ANSI code page has no place for: `name` has "?" in
     // their place and reaches no file (a "?" is never part of a Windows name).
     bool nameLost = false;
@@ -96,6 +99,7 @@ public:
     virtual long RemoveDirectory(const std::string& path) = 0;
     virtual long GetLastWriteTime(const std::string& path, FileTime* time) = 0;
     virtual long SetLastWriteTime(const std::string& path, FileTime time) = 0;
+    virtual long SetLastAccessTime(const std::string& path, FileTime time) = 0;
     virtual long GetFileSize(const std::string& path, std::uint64_t* size) = 0;
     // GetFileAttributesExA: attributes, size and last-modified date-time in one query.
     virtual long GetFileInfo(const std::string& path, FileInfo* info) = 0;

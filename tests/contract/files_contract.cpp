@@ -63,6 +63,25 @@ TEST_F(FilesContract, WriteAppendReadAndTheirErrors) {
     EXPECT_EQ(kErrorAccessDenied, fs.OpenForRead(Path("sub")));
 }
 
+// A kept version's age is marked as its last-access time: the mark is read back by a
+// search, a rename keeps it, and the last-write time is not touched by it.
+TEST_F(FilesContract, ALastAccessMarkSurvivesARenameAndLeavesTheLastWriteTime) {
+    FileSystem& fs = Os().files;
+    constexpr FileTime kMarked{kOldTime.ticks + 864000000000ull * 400};
+    ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("v.txt"), "content", false));
+    ASSERT_EQ(kErrorSuccess, fs.SetLastWriteTime(Path("v.txt"), kOldTime));
+    ASSERT_EQ(kErrorSuccess, fs.SetAttributes(Path("v.txt"), kAttrReadOnly | kAttrArchive));
+    ASSERT_EQ(kErrorSuccess, fs.SetLastAccessTime(Path("v.txt"), kMarked));
+    ASSERT_EQ(kErrorSuccess, fs.MoveFile(Path("v.txt"), Path("w.txt")));
+    std::vector<FindData> found;
+    ASSERT_EQ(kErrorSuccess, fs.FindAll(Path("w.txt"), &found));
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(kMarked, found[0].lastAccess);
+    EXPECT_EQ(kOldTime, found[0].lastWrite);
+    EXPECT_EQ(kErrorFileNotFound, fs.SetLastAccessTime(Path("gone.txt"), kMarked));
+    fs.SetAttributes(Path("w.txt"), kAttrArchive);
+}
+
 TEST_F(FilesContract, CopyKeepsDateTimeAndAttributes) {
     FileSystem& fs = Os().files;
     ASSERT_EQ(kErrorSuccess, fs.WriteFile(Path("src.txt"), "content", false));

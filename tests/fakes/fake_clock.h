@@ -28,6 +28,7 @@ public:
     platform::DateTime LocalFileTime(platform::FileTime time) override {
         return FromFileTime(time);
     }
+    platform::FileTime FileTimeNow() override { return NowAsFileTime(); }
 
 private:
     std::uint64_t wallMs_ = 0;  // since 1601-01-01 00:00

@@ -95,6 +95,7 @@ struct FakeFileSystem::Node {
     std::uint32_t attributes = 0;  // without the directory bit
     std::string content;
     FileTime lastWrite;
+    FileTime lastAccess;
     bool locked = false;
     std::uint64_t reportedSize = 0;  // 0: the content's size
     Node* parent = nullptr;
@@ -686,6 +687,7 @@ long FakeFileSystem::MoveFile(const std::string& from, const std::string& to) {
     placed->content = std::move(moving->content);
     placed->reportedSize = moving->reportedSize;
     placed->lastWrite = moving->lastWrite;
+    placed->lastAccess = moving->lastAccess;
     placed->children = std::move(moving->children);
     for (auto& child : placed->children) child.second->parent = placed;
     return platform::kErrorSuccess;
@@ -744,6 +746,7 @@ long FakeFileSystem::FindAll(const std::string& pattern, std::vector<platform::F
         data.attributes = node.ReportedAttributes();
         data.size = node.Size();
         data.lastWrite = node.lastWrite;
+        data.lastAccess = node.lastAccess.ticks ? node.lastAccess : node.lastWrite;
         return data;
     };
     if (!HasWildcard(mask)) {
@@ -820,6 +823,15 @@ long FakeFileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
     if (!at.node) return platform::kErrorFileNotFound;
     if (at.node->attributes & kAttrReadOnly) return platform::kErrorAccessDenied;
     at.node->lastWrite = Kept(*at.drive, time);
+    return platform::kErrorSuccess;
+}
+
+long FakeFileSystem::SetLastAccessTime(const std::string& path, FileTime time) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    Located at;
+    if (long status = Locate(path, &at)) return status;
+    if (!at.node) return platform::kErrorFileNotFound;
+    at.node->lastAccess = time;
     return platform::kErrorSuccess;
 }
 

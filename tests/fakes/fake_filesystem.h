@@ -143,6 +143,7 @@ public:
     long RemoveDirectory(const std::string& path) override;
     long GetLastWriteTime(const std::string& path, platform::FileTime* time) override;
     long SetLastWriteTime(const std::string& path, platform::FileTime time) override;
+    long SetLastAccessTime(const std::string& path, platform::FileTime time) override;
     long GetFileSize(const std::string& path, std::uint64_t* size) override;
     long GetFileInfo(const std::string& path, platform::FileInfo* info) override;
     long GetFileIdentity(const std::string& path, platform::FileIdentity* identity) override;

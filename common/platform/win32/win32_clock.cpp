@@ -43,4 +43,10 @@ DateTime Win32Clock::LocalFileTime(FileTime time) {
     return value;
 }
 
+FileTime Win32Clock::FileTimeNow() {
+    FILETIME ft;
+    ::GetSystemTimeAsFileTime(&ft);
+    return FileTime{(std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime};
+}
+
 }  // namespace platform::win32

@@ -67,6 +67,7 @@ FindData Entry(const Data& data, std::string name) {
     entry.attributes = data.dwFileAttributes;
     entry.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     entry.lastWrite = FromFiletime(data.ftLastWriteTime);
+    entry.lastAccess = FromFiletime(data.ftLastAccessTime);
     return entry;
 }
 
@@ -301,6 +302,16 @@ long Win32FileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
     const FILETIME ft = ToFiletime(time);
     ::SetLastError(0);
     return Status(::SetFileTime(file.get(), nullptr, nullptr, &ft));
+}
+
+long Win32FileSystem::SetLastAccessTime(const std::string& path, FileTime time) {
+    ScopedFile file =
+        Open(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!file) return LastErrorOr();
+    const FILETIME ft = ToFiletime(time);
+    ::SetLastError(0);
+    return Status(::SetFileTime(file.get(), nullptr, &ft, nullptr));
 }
 
 long Win32FileSystem::GetFileSize(const std::string& path, std::uint64_t* size) {

@@ -44,6 +44,7 @@ public:
     long RemoveDirectory(const std::string& path) override;
     long GetLastWriteTime(const std::string& path, FileTime* time) override;
     long SetLastWriteTime(const std::string& path, FileTime time) override;
+    long SetLastAccessTime(const std::string& path, FileTime time) override;
     long GetFileSize(const std::string& path, std::uint64_t* size) override;
     long GetFileInfo(const std::string& path, FileInfo* info) override;
     long GetFileIdentity(const std::string& path, FileIdentity* identity) override;
@@ -109,6 +110,7 @@ public:
     double SecondsSinceMidnight() override;
     std::uint64_t TickCount() override;
     DateTime LocalFileTime(FileTime time) override;
+    FileTime FileTimeNow() override;
 };
 
 class Win32Locale : public Locale {
