@@ -52,8 +52,7 @@ BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusio
       mirrorFolders_(app.os.files, app.programFolder),
       copies_(app.os.files, app.toolkit, stopRequested_, [this](CopyOutcome& o) { Apply(o); }),
       freeSpace_(app.services, app.os.clock, app.programFolder, copies_),
-      listings_(app.os.files),
-      rescan_(app, view, exclusions, *this) {}
+      listings_(app.os.files) {}
 
 BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : engine_(engine) {
     if (engine_.runDepth_++ > 0) return;
@@ -63,7 +62,7 @@ BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : eng
 
 BackupEngine::RunScope::~RunScope() {
     if (--engine_.runDepth_ > 0) return;
-    engine_.rescan_.RunEnded();
+    engine_.notWatched_.clear();
     engine_.view_.ShowRunUnderWay(false);
     if (engine_.stopRequested_ && engine_.AfterStoppedRun) engine_.AfterStoppedRun();
 }

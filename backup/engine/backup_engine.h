@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "backup/core/app_context.h"
 #include "backup/core/last_run.h"
@@ -18,7 +20,6 @@
 #include "backup/engine/folder_listings.h"
 #include "backup/engine/free_space.h"
 #include "backup/engine/mirror_folders.h"
-#include "backup/engine/rescan.h"
 #include "backup/list/exclusions.h"
 #include "backup/list/failure_record.h"
 #include "backup/list/list_view.h"
@@ -40,8 +41,8 @@ public:
     // the failure list, StopBackup, the status panel and the rows. The single-file mode
     // (not AutoBackup) goes on in SingleFileMode once the engine's own first steps allow.
     void Back_Up(const std::string& sFile, bool AutoBackup);
-    // The single-file mode of "Select file to backup" (backup/listmgmt/add_file), which
-    // the list's commands set: their floor is above the engine's.
+    // The single-file mode of "Select file to backup" (BackUpChosenFile, beside the
+    // adding of files), which the list's commands set: their floor is above the engine's.
     std::function<void(const std::string& sFile)> SingleFileMode;
     // Every row of the list through Back_Up, after clearing the failure list and the
     // flags of the run before.
@@ -49,12 +50,18 @@ public:
     // Forgets what the run or action before left behind (a stop for lack of space, an
     // unplugged drive): each run and each single-file backup starts from here.
     void ClearRunFlags();
-    // Appends and backs up the new files of the folders in section "Folders" (see
-    // FolderRescan).
-    void RescanFolders() { rescan_.Run(); }
-    // A folder the user chose to have watched that no slot could take (see FolderRescan).
+    // Appends and backs up the new files of the folders in section "Folders": a
+    // FolderRescan, whose room (rescan.cpp) defines this.
+    void RescanFolders();
+    // A folder the user chose to have watched that no slot could take: the re-scans of
+    // the run under way, or else of the next one, list it under "Unable to backup :"
+    // with `reason`, after the pass over the list has cleared the failure list. Forgotten
+    // when the run ends.
     void TellNotWatched(const std::string& folder, const std::string& reason) {
-        rescan_.TellNotWatched(folder, reason);
+        notWatched_.emplace_back(folder, reason);
+    }
+    const std::vector<std::pair<std::string, std::string>>& NotWatched() const {
+        return notWatched_;
     }
     // A file whose name the ANSI code page cannot hold (a search marked it lost): never
     // stored, since the list would hold "?" in its place and name no file; listed under
@@ -219,7 +226,8 @@ private:
     // The listed files whose names end as a temporary copy's does, as LeftoverOf keys
     // them: known once a pass, since a row never changes during a run.
     std::unordered_set<std::string> temporaryNamedRows_;
-    FolderRescan rescan_;
+    // Folders told by TellNotWatched, with why.
+    std::vector<std::pair<std::string, std::string>> notWatched_;
 };
 
 }  // namespace tolvane

@@ -36,7 +36,7 @@ bool FolderNotThere(long status) {
 void FolderRescan::Run() {
     if (engine_.StopRequested()) return;
     // Told even when the re-scan goes no further: the user chose these folders just now.
-    for (const auto& [folder, reason] : notWatched_)
+    for (const auto& [folder, reason] : engine_.NotWatched())
         engine_.TellFailure(FailureRecord::Unable(folder, reason));
     if (engine_.StopBackup) return;
     engine_.AskAfresh();
@@ -191,5 +191,7 @@ void FolderRescan::Run() {
     engine_.WaitForCopies();
     PutCheck(view_, exclusions_, app_.toolkit, true);
 }
+
+void BackupEngine::RescanFolders() { FolderRescan(app_, view_, exclusions_, *this).Run(); }
 
 }  // namespace tolvane

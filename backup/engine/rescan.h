@@ -19,24 +19,15 @@ public:
     FolderRescan(AppContext& app, ListView& view, Exclusions& exclusions, BackupEngine& engine)
         : app_(app), view_(view), exclusions_(exclusions), engine_(engine) {}
 
-    // Appends and backs up the new files of the watched folders, through the engine.
+    // Appends and backs up the new files of the watched folders, through the engine;
+    // first tells the folders the engine was told no slot could take.
     void Run();
-    // A folder the user chose to have watched that no slot could take: the re-scans of
-    // the run under way, or else of the next one, list it under "Unable to backup :"
-    // with `reason`, after the pass over the list has cleared the failure list.
-    void TellNotWatched(const std::string& folder, const std::string& reason) {
-        notWatched_.emplace_back(folder, reason);
-    }
-    // The run has ended: what it was to tell is forgotten.
-    void RunEnded() { notWatched_.clear(); }
 
 private:
     AppContext& app_;
     ListView& view_;
     Exclusions& exclusions_;
     BackupEngine& engine_;
-    // Folders told by TellNotWatched, with why.
-    std::vector<std::pair<std::string, std::string>> notWatched_;
 };
 
 }  // namespace tolvane
