@@ -92,6 +92,8 @@ protected:
         src_ = folder_ + "-src";
         ASSERT_TRUE(driver::RemoveTree(src_));
         ASSERT_TRUE(driver::RemoveTree(folder_ + "\\" + folder_.substr(0, 1)));
+        // A restore keeps what it overwrites: a run before left versions there.
+        ASSERT_TRUE(driver::RemoveTree(folder_ + "\\Versions"));
         ASSERT_TRUE(driver::MakeFolders(src_));
     }
 
@@ -508,7 +510,6 @@ TEST_F(ListMgmtE2E, OneFileWithVersionsIsRestoredFromTheVersionChosenInItsWindow
     Write(a, "today's work");
     // Two versions kept before, as a run keeps a copy it replaces: in the Versions tree
     // beside the copies, named by their content's time.
-    ASSERT_TRUE(driver::RemoveTree(folder_ + "\\Versions"));  // a run before left its own
     const std::string versions = folder_ + "\\Versions\\" + src_.substr(0, 1) + src_.substr(2);
     const std::string sunday = versions + "\\a (2024-01-14 08.00.00).txt";
     const std::string saturday = versions + "\\a (2024-01-13 17.05.09).txt";
