@@ -3,6 +3,8 @@
 #include "backup/list/backup_list.h"
 #include "backup/core/file_errors.h"
 #include "backup/core/safe_copy.h"
+#include "backup/core/time_match.h"
+#include "backup/core/versions.h"
 #include "backup/listmgmt/add_file.h"
 #include "backup/list/folder_slots.h"
 #include "backup/list/put_check.h"
@@ -124,7 +126,10 @@ void SelectionModes::PairClick(int index) {
 
     // By path, not by row number: rows can come and go while a message is up.
     if (index == 2) {
-        for (const std::string& source : chosen) RestoreFile(source);
+        if (chosen.size() == 1)
+            RestoreChosenCopy(chosen.front());
+        else
+            for (const std::string& source : chosen) RestoreFile(source);
         CommonEnd(false);
         return;
     }
@@ -172,7 +177,57 @@ void SelectionModes::CommonEnd(bool listEmptied) {
     c_.modes.EnableCommandsAfterMode(listEmptied, picker_.IsVisible());
 }
 
-void SelectionModes::RestoreFile(const std::string& source) {
+void SelectionModes::RestoreChosenCopy(const std::string& source) {
+    const std::string mirror = NoMirrorReason(source).empty()
+                                   ? MirrorPath(c_.app.programFolder, source)
+                                   : std::string();
+    std::vector<KeptVersion> kept;
+    if (!mirror.empty()) {
+        Versions versions(c_.app.os.files, c_.app.os.clock, c_.app.programFolder);
+        kept = versions.Of(mirror);
+    }
+    if (kept.empty()) {
+        RestoreFile(source);
+        return;
+    }
+    std::vector<RestorableCopy> copies;
+    platform::FileInfo backup;
+    // A copy that has gone leaves its versions to choose from.
+    if (c_.app.os.files.GetFileInfo(mirror, &backup) == kErrorSuccess && !backup.IsFolder())
+        copies.push_back({mirror, backup.lastWrite, backup.size, true});
+    for (const KeptVersion& version : kept)
+        copies.push_back({version.path, version.lastWrite, version.size, false});
+    const int chosen = versionWindow_.Choose(source, copies);
+    if (chosen < 0) return;
+    const RestorableCopy& copy = copies[static_cast<std::size_t>(chosen)];
+    RestoreFile(source, copy.current ? std::string() : copy.path);
+}
+
+bool SelectionModes::SourceNeedsKeeping(const std::string& mirror,
+                                        const platform::FileInfo& sourceInfo,
+                                        const std::string& from) {
+    // Told by size and time, as a run tells a copy up to date: the bytes of two files are
+    // not read on the window thread, and a file changed without either changing is one a
+    // run would not have copied either. The copies' drive decides how close times match.
+    winservices::Services& services = c_.app.services;
+    services.ReadFileSystemName(c_.app.programFolder);
+    const std::string fileSystem = services.FileSystemName;
+    auto same = [&](std::uint64_t size, platform::FileTime lastWrite) {
+        return size == sourceInfo.size &&
+               MatchCopyTime(fileSystem, sourceInfo.lastWrite, lastWrite) == TimeMatch::Same;
+    };
+    platform::FileInfo restored;
+    if (c_.app.os.files.GetFileInfo(from, &restored) == kErrorSuccess &&
+        same(restored.size, restored.lastWrite))
+        return false;
+    // Back and forth between versions: what the source holds is one of them already.
+    Versions versions(c_.app.os.files, c_.app.os.clock, c_.app.programFolder);
+    for (const KeptVersion& version : versions.Of(mirror))
+        if (same(version.size, version.lastWrite)) return false;
+    return true;
+}
+
+void SelectionModes::RestoreFile(const std::string& source, const std::string& version) {
     if (source.empty()) return;
     winservices::Services& services = c_.app.services;
     platform::FileSystem& files = c_.app.os.files;
@@ -187,7 +242,8 @@ void SelectionModes::RestoreFile(const std::string& source) {
         return;
     }
     const std::string backup = MirrorPath(c_.app.programFolder, source);
-    if (!services.FileExists(backup)) {
+    const std::string& from = version.empty() ? backup : version;
+    if (!services.FileExists(from)) {
         ui.MessageBox("The Backup file for " + source + " was not found.",
                       platform::kMbOk | platform::kMbIconExclamation, kProductName);
         return;
@@ -196,14 +252,26 @@ void SelectionModes::RestoreFile(const std::string& source) {
     const std::string folder = FolderOfFile(source);
     if (!services.FolderExists(folder)) services.CreatePath(folder);
 
-    files.SetAttributes(backup, platform::kAttrArchive);
+    // A version keeps the attributes it was kept with.
+    if (version.empty()) files.SetAttributes(backup, platform::kAttrArchive);
     platform::FileInfo old;
     const bool sourceExists = files.GetFileInfo(source, &old) == kErrorSuccess && !old.IsFolder();
+    // What the source holds now is kept first, so a restore made by mistake can be undone.
+    // Without that keep the source is not overwritten: losing it unseen is the worse fault.
+    if (sourceExists && SourceNeedsKeeping(backup, old, from)) {
+        Versions versions(files, c_.app.os.clock, c_.app.programFolder);
+        const long kept = versions.KeepCopyOf(backup, source);
+        if (kept != kErrorSuccess) {
+            ui.MessageBox(MapFileError(kept).description + ". Unable to restore" + source,
+                          platform::kMbOk, kProductName);
+            c_.app.toolkit.DoEvents();
+            return;
+        }
+    }
     // A read-only source would refuse to be replaced. Its attributes come back when the
     // restore fails, so that a failed restore leaves it exactly as it was.
     if (sourceExists) files.SetAttributes(source, platform::kAttrArchive);
-    const long status =
-        CopyIntoPlace(files, backup, source, sourceExists);
+    const long status = CopyIntoPlace(files, from, source, sourceExists);
     if (status != kErrorSuccess) {
         if (sourceExists && old.attributes != platform::kAttrArchive)
             files.SetAttributes(source, old.attributes & ~platform::kAttrDirectory);

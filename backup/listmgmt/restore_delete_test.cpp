@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backup/core/versions.h"
 #include "tests/fixtures/engine_test_world.h"
 
 namespace tolvane {
@@ -160,6 +161,10 @@ TEST_F(RestoreDeleteTest, AFailedRestoreLeavesTheSourceExactlyAsItWas) {
          "Disk full. Unable to restoreC:\\Docs\\a.txt"},
         {"the source is held open", [](fakes::FakeFileSystem& fs) { fs.Lock("C:\\Docs\\a.txt"); },
          "Permission Denied. Unable to restoreC:\\Docs\\a.txt"},
+        // The restore itself would go through: without the keep it must not.
+        {"the file as it is cannot be kept as a version",
+         [](fakes::FakeFileSystem& fs) { fs.FailCopiesPartway("C:\\Tolvane\\Versions", 112); },
+         "Disk full. Unable to restoreC:\\Docs\\a.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +189,63 @@ TEST_F(RestoreDeleteTest, AFailedRestoreLeavesTheSourceExactlyAsItWas) {
         EXPECT_EQ(world.os.files.List("C:\\Docs"), (std::vector<std::string>{"a.txt"}));
         EXPECT_EQ(world.os.files.Content(EngineWorld::Mirror("C:\\Docs\\a.txt")), "backup copy");
         EXPECT_TRUE(world.form().Command3.Visible()) << "the mode ended";
+    }
+}
+
+TEST_F(RestoreDeleteTest, RestoreKeepsTheFileItOverwritesUnlessItHoldsWhatIsKeptAlready) {
+    const std::string source = "C:\\Docs\\a.txt";
+    const std::string mirror = EngineWorld::Mirror(source);
+    const char kOlder[] = "C:\\Tolvane\\Versions\\C\\Docs\\a (2024-01-14 08.00.00).txt";
+    const platform::FileTime kSunday = fakes::ToFileTime({2024, 1, 14, 8, 0, 0});
+    struct Case {
+        const char* name;
+        const char* content;  // the source's, when there is one
+        platform::FileTime lastWrite;
+        bool olderVersion;    // a version "old" of Sunday is kept already
+        bool kept;
+    } cases[] = {
+        {"changed since the copy", "my edits", kTuesday, false, true},
+        {"same size, another time", "copy", kTuesday, false, true},
+        {"same time, another size", "copied!", kMonday, false, true},
+        {"what the copy holds", "copy", kMonday, false, false},
+        {"what a version holds", "old", kSunday, true, false},
+        {"missing", nullptr, kMonday, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.os.files.AddFile(mirror, "copy", kMonday);
+        if (c.content)
+            world.os.files.AddFile(source, c.content, c.lastWrite,
+                                   platform::kAttrArchive | platform::kAttrReadOnly);
+        else
+            world.os.files.AddFolder("C:\\Docs");
+        if (c.olderVersion) world.os.files.AddFile(kOlder, "old", kSunday);
+        // Two rows restored together: the copies come back without a question.
+        world.os.files.AddFile("C:\\Docs\\b.txt", "b", kMonday);
+        world.os.files.AddFile(EngineWorld::Mirror("C:\\Docs\\b.txt"), "b", kMonday);
+        world.Start({source, "C:\\Docs\\b.txt"});
+        world.form().Command5.PerformClick();
+        world.form().List1.UserToggle(0);
+        world.form().List1.UserToggle(1);
+        world.ui.ExpectMessage(kRestoreQuestion, kIdYes);
+        world.form().Command9[2].PerformClick();
+
+        EXPECT_EQ(world.os.files.Content(source), "copy");
+        EXPECT_EQ(world.os.files.LastWrite(source), kMonday);
+        Versions versions(world.os.files, world.os.clock, testing::kFolder);
+        const std::vector<KeptVersion> kept = versions.Of(mirror);
+        ASSERT_EQ(kept.size(), (c.kept ? 1u : 0u) + (c.olderVersion ? 1u : 0u));
+        if (c.kept) {
+            // Under its own time's name, with its content, time and attributes.
+            EXPECT_EQ(kept.front().path, std::string("C:\\Tolvane\\Versions\\C\\Docs\\") +
+                                             VersionName("a.txt", fakes::FromFileTime(c.lastWrite)));
+            EXPECT_EQ(world.os.files.Content(kept.front().path), c.content);
+            EXPECT_EQ(kept.front().lastWrite, c.lastWrite);
+            EXPECT_EQ(world.os.files.Attributes(kept.front().path),
+                      platform::kAttrArchive | platform::kAttrReadOnly);
+        }
+        EXPECT_TRUE(versions.Of(EngineWorld::Mirror("C:\\Docs\\b.txt")).empty());
     }
 }
 

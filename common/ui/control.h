@@ -162,6 +162,7 @@ public:
         : Control(form, Kind::CommandButton, std::move(name), index, container) {}
     std::function<void()> Click;
     bool Default = false;  // answers Enter
+    bool Cancel = false;   // answers Escape
     void PerformClick();   // as a user click: raises Click when enabled
 };
 

@@ -49,6 +49,9 @@ public:
     virtual void UpdateForm(Form& form) = 0;               // caption changed
     virtual platform::Handle WindowHandle(const Form& form) const = 0;
     virtual void SetFocus(Control& control) = 0;
+    // Shows the form and waits while the user works it, as a dialog does: the program's
+    // other windows take no input meanwhile. Returns once the form is hidden or unloaded.
+    virtual void ShowModal(Form& form) = 0;
     virtual ScreenPoint WindowPosition(const Form& form) const = 0;
     virtual void MoveWindowFor(Form& form, int left, int top) = 0;
 

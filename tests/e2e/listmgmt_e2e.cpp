@@ -48,6 +48,36 @@ void RunUnix(std::string command) {
     ::CloseHandle(process.hProcess);
 }
 
+// When TOLVANE_E2E_SHOTS names a (Unix) folder, the screen as it is now goes there as
+// <name>.png, for a person to look at the windows.
+void CaptureScreenIfAsked(const std::string& name) {
+    const char* folder = std::getenv("TOLVANE_E2E_SHOTS");
+    if (!folder || !*folder) return;
+    ::Sleep(500);  // let the window finish drawing
+    RunUnix("/usr/bin/import -window root " + std::string(folder) + "/" + name + ".png");
+}
+
+// Sets a file's last-write time to a local date-time.
+bool SetLocalLastWrite(const std::string& path, WORD year, WORD month, WORD day, WORD hour,
+                       WORD minute, WORD second) {
+    SYSTEMTIME local{};
+    local.wYear = year;
+    local.wMonth = month;
+    local.wDay = day;
+    local.wHour = hour;
+    local.wMinute = minute;
+    local.wSecond = second;
+    FILETIME localTime{}, time{};
+    if (!::SystemTimeToFileTime(&local, &localTime) || !::LocalFileTimeToFileTime(&localTime, &time))
+        return false;
+    HANDLE file = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool set = ::SetFileTime(file, nullptr, nullptr, &time) != FALSE;
+    ::CloseHandle(file);
+    return set;
+}
+
 bool IsLink(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -62,6 +92,8 @@ protected:
         src_ = folder_ + "-src";
         ASSERT_TRUE(driver::RemoveTree(src_));
         ASSERT_TRUE(driver::RemoveTree(folder_ + "\\" + folder_.substr(0, 1)));
+        // A restore keeps what it overwrites: a run before left versions there.
+        ASSERT_TRUE(driver::RemoveTree(folder_ + "\\Versions"));
         ASSERT_TRUE(driver::MakeFolders(src_));
     }
 
@@ -464,6 +496,89 @@ TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
         << "rows (1 is the placeholder): " << driver::ListRowCount(list)
         << ", Restore enabled: " << driver::IsEnabled(Control(main, "Command5"))
         << ", Update now enabled: " << driver::IsEnabled(Control(main, "Command1", 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListMgmtE2E, OneFileWithVersionsIsRestoredFromTheVersionChosenInItsWindow) {
+    const std::string a = src_ + "\\a.txt";
+    Write(a, "first copy");
+    ASSERT_TRUE(driver::MakeFolders(Mirror(src_)));
+    ASSERT_TRUE(driver::CopyFileTo(a, Mirror(a)));
+    Write(a, "today's work");
+    // Two versions kept before, as a run keeps a copy it replaces: in the Versions tree
+    // beside the copies, named by their content's time.
+    const std::string versions = folder_ + "\\Versions\\" + src_.substr(0, 1) + src_.substr(2);
+    const std::string sunday = versions + "\\a (2024-01-14 08.00.00).txt";
+    const std::string saturday = versions + "\\a (2024-01-13 17.05.09).txt";
+    Write(sunday, "sunday's");
+    Write(saturday, "saturday's");
+    ASSERT_TRUE(SetLocalLastWrite(sunday, 2024, 1, 14, 8, 0, 0));
+    ASSERT_TRUE(SetLocalLastWrite(saturday, 2024, 1, 13, 17, 5, 9));
+    Write(File("Backup.list"), a + "\r\n");
+
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+    driver::Window list = Control(main, "List1");
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListRowCount(list) == 1; }, kWait));
+    auto visible = [&](const char* name, int index) {
+        return driver::WaitUntil([&] { return driver::IsVisible(Control(main, name, index)); },
+                                 kWait);
+    };
+    // Restore mode, the row checked, Continue, Yes: the window comes.
+    auto openWindow = [&]() -> driver::Window {
+        driver::Command(main, ui::ControlId("Command5"));
+        if (!visible("Command9", 2)) return 0;
+        driver::ToggleListViewRow(list, 0);
+        driver::Command(main, ui::ControlId("Command9", 2));
+        Answer(program, "Do you want to install the backup copy of the selected files?", kIdYes);
+        return program.WaitForWindow("Restore a previous version", kWait, true);
+    };
+
+    driver::Window window = openWindow();
+    ASSERT_NE(window, 0u);
+    driver::Window rows = Control(window, "List1");
+    const std::vector<std::string> shown = driver::ListBoxRows(rows);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].rfind("Current backup copy, ", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[1].rfind(driver::ShortDate(2024, 1, 14) + " ", 0), 0u) << shown[1];
+    EXPECT_EQ(shown[2].rfind(driver::ShortDate(2024, 1, 13) + " ", 0), 0u) << shown[2];
+    EXPECT_EQ(driver::ListBoxSelection(rows), 0);
+    EXPECT_FALSE(driver::IsEnabled(main)) << "the main window waits for the answer";
+    CaptureScreenIfAsked("version-window");
+    // Escape: nothing is restored and the mode ends.
+    driver::PressKey(rows, driver::Key::Escape);
+    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsVisible(window); }, kWait));
+    ASSERT_TRUE(visible("Command5", -1));
+    EXPECT_TRUE(driver::IsEnabled(main));
+    EXPECT_EQ(Read(a), "today's work");
+
+    // Down twice to Saturday's, Enter.
+    window = openWindow();
+    ASSERT_NE(window, 0u);
+    driver::PressKey(rows, driver::Key::Down);
+    driver::PressKey(rows, driver::Key::Down);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListBoxSelection(rows) == 2; }, kWait));
+    driver::PressKey(rows, driver::Key::Enter);
+    ASSERT_TRUE(driver::WaitUntil([&] { return Read(a) == "saturday's"; }, kWait)) << Read(a);
+    ASSERT_TRUE(visible("Command5", -1));
+    EXPECT_FALSE(driver::IsVisible(window));
+    // The file as it was is kept beside the other two.
+    std::vector<std::string> kept;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = ::FindFirstFileA((versions + "\\a (*).txt").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do kept.push_back(Read(versions + "\\" + found.cFileName));
+        while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"saturday's", "sunday's", "today's work"}));
+    EXPECT_EQ(Read(Mirror(a)), "first copy");
+    ExitThroughButton(program, main);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ HeadlessToolkit::~HeadlessToolkit() {
     for (const auto& box : messageScript_)
         ADD_FAILURE() << "a scripted message box never came: "
                       << (box.text ? "\"" + *box.text + "\"" : std::string("(any text)"));
+    if (!modalScript_.empty())
+        ADD_FAILURE() << modalScript_.size() << " scripted modal window(s) never came";
     for (const auto& answer : openScript_)
         ADD_FAILURE() << "a scripted file-open dialog never came"
                       << (answer ? " (answer \"" + *answer + "\")" : std::string(" (cancel)"));
@@ -71,6 +73,49 @@ void HeadlessToolkit::DoEvents() {
     inDoEventsHook_ = true;
     OnDoEvents();
     inDoEventsHook_ = false;
+}
+
+// --- Modal windows and keys ---
+
+void HeadlessToolkit::ShowModal(Form& form) {
+    log_.push_back("ShowModal " + form.Name());
+    form.Show();
+    if (modalScript_.empty()) {
+        ADD_FAILURE() << "unexpected modal window: " << form.Name() << " \"" << form.Caption
+                      << "\"";
+    } else {
+        const std::function<void(Form&)> user = std::move(modalScript_.front());
+        modalScript_.pop_front();
+        user(form);
+    }
+    // A real modal loop would wait for ever; here the test ends it.
+    if (form.Loaded() && form.IsVisible()) {
+        ADD_FAILURE() << "the modal window " << form.Name() << " was left open";
+        form.Hide();
+    }
+}
+
+void HeadlessToolkit::PressKey(Form& form, Key key) {
+    log_.push_back("PressKey " + form.Name());
+    if (key == Key::Up || key == Key::Down) {
+        if (!focused_ || &focused_->form() != &form || focused_->kind() != Kind::ListBox) return;
+        auto& list = static_cast<ListBox&>(*focused_);
+        if (list.ListCount() == 0) return;
+        const int row = list.ListIndex() + (key == Key::Down ? 1 : -1);
+        // The arrows stop at the ends, and a list with no row chosen starts at its first.
+        const int moved = list.ListIndex() < 0 ? 0 : std::clamp(row, 0, list.ListCount() - 1);
+        if (moved != list.ListIndex()) list.SetListIndex(moved);
+        return;
+    }
+    for (Control* control : form.Controls()) {
+        if (control->kind() != Kind::CommandButton || !control->Visible() || !control->Enabled())
+            continue;
+        auto* button = static_cast<CommandButton*>(control);
+        if (key == Key::Enter ? button->Default : button->Cancel) {
+            button->PerformClick();
+            return;
+        }
+    }
 }
 
 // --- Forms ---

@@ -72,6 +72,19 @@ public:
     size_t ScriptedMessagesLeft() const { return messageScript_.size(); }
     void ClearMessages() { messages_.clear(); }
 
+    // --- Modal windows ---
+    // The next window shown modally is worked by `user` (clicks, keys) while it is up; it
+    // must be hidden or unloaded by the end. Windows are matched in the order scripted.
+    void ExpectModal(std::function<void(Form& form)> user) { modalScript_.push_back(std::move(user)); }
+    size_t ScriptedModalsLeft() const { return modalScript_.size(); }
+
+    // --- Keys ---
+    // What a dialog's keyboard does: the arrows move the row of the focused plain list box
+    // of the form, Enter presses its default button and Escape its cancel button (enabled
+    // and visible ones only).
+    enum class Key { Up, Down, Enter, Escape };
+    void PressKey(Form& form, Key key);
+
     // --- Letting events run ---
     int DoEventsCalls() const { return doEventsCalls_; }
     // Runs on every DoEvents (not re-entered): a tick or click arriving "meanwhile".
@@ -164,6 +177,7 @@ public:
     void UpdateForm(Form& form) override;
     platform::Handle WindowHandle(const Form& form) const override;
     void SetFocus(Control& control) override { focused_ = &control; }
+    void ShowModal(Form& form) override;
     ScreenPoint WindowPosition(const Form& form) const override;
     void MoveWindowFor(Form& form, int left, int top) override;
     void SetHourglass(bool on) override;
@@ -221,6 +235,7 @@ private:
     std::map<const Control*, ShownList> shownLists_;
     std::map<const Timer*, int> timerElapsed_;
 
+    std::deque<std::function<void(Form&)>> modalScript_;
     std::deque<ScriptedBox> messageScript_;
     std::vector<ShownMessage> messages_;
     int doEventsCalls_ = 0;

@@ -85,6 +85,17 @@ LRESULT HandleFormMessage(FormView& view, HWND hwnd, UINT message, WPARAM wParam
             break;
         }
         case WM_COMMAND:
+            // Escape in a dialog comes as IDCANCEL from no control: the cancel button's.
+            if (LOWORD(wParam) == IDCANCEL && lParam == 0) {
+                for (Control* control : form.Controls()) {
+                    if (control->kind() != Kind::CommandButton || !control->Visible()) continue;
+                    auto* button = static_cast<CommandButton*>(control);
+                    if (!button->Cancel) continue;
+                    button->PerformClick();
+                    return 0;
+                }
+                return 0;
+            }
             if (ReflectCommand(view, wParam, lParam)) return 0;
             break;
         case WM_NOTIFY: {
@@ -160,6 +171,12 @@ LRESULT HandleFormMessage(FormView& view, HWND hwnd, UINT message, WPARAM wParam
 }  // namespace
 
 FormView* ViewOf(const Form& form) { return static_cast<FormView*>(form.bindingData); }
+
+void ReleaseModalHold(FormView& view) {
+    for (HWND held : view.heldByModal)
+        if (IsWindow(held)) EnableWindow(held, TRUE);
+    view.heldByModal.clear();
+}
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -298,7 +315,9 @@ void Win32Toolkit::ShowWindowFor(Form& form) {
 
 void Win32Toolkit::HideWindowFor(Form& form) {
     FormView* view = ViewOf(form);
-    if (view && view->hwnd) ShowWindow(view->hwnd, SW_HIDE);
+    if (!view || !view->hwnd) return;
+    ReleaseModalHold(*view);
+    ShowWindow(view->hwnd, SW_HIDE);
 }
 
 void Win32Toolkit::DestroyWindowFor(Form& form) {
@@ -308,6 +327,7 @@ void Win32Toolkit::DestroyWindowFor(Form& form) {
     // From here on the window's messages raise no events: when the form itself is being
     // destroyed, its controls are gone already.
     view->dying = true;
+    ReleaseModalHold(*view);
     if (view->hwnd) {
         for (auto& entry : view->controls)
             if (entry.second.hwnd == nullptr)

@@ -39,6 +39,8 @@ struct FormView {
     bool dying = false;  // the window is going; the form's controls may already be gone
     bool orphaned = false;       // the form let go of the view while a message was being handled
     bool rowCountTimer = false;  // kRowCountTimer is running: rows are owed to a list
+    // Shown modally: the program's windows it disabled, enabled again before it goes.
+    std::vector<HWND> heldByModal;
 
     ControlView* Find(int id) {
         auto it = controls.find(id);
@@ -101,6 +103,9 @@ struct ToolkitState {
 
 // forms.cpp
 bool RegisterWindowClasses(ToolkitState& state);
+// Enables the windows a modal form held, before that form hides: Windows then gives the
+// activation back to one of them rather than to another program.
+void ReleaseModalHold(FormView& view);
 FormView* ViewOf(const Form& form);
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK HiddenProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

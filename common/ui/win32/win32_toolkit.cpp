@@ -328,6 +328,51 @@ void Win32Toolkit::SetWindowTopMost(platform::Handle window, bool topMost) {
 
 // --- Life ---
 
+namespace {
+
+struct ModalHold {
+    ATOM formAtom = 0;
+    HWND modal = nullptr;
+    std::vector<HWND>* held = nullptr;
+};
+
+// Disables each enabled form window of the thread but the modal one.
+BOOL CALLBACK HoldFormWindow(HWND hwnd, LPARAM param) {
+    auto* hold = reinterpret_cast<ModalHold*>(param);
+    if (hwnd != hold->modal && GetClassLongPtrA(hwnd, GCW_ATOM) == hold->formAtom &&
+        IsWindowEnabled(hwnd)) {
+        EnableWindow(hwnd, FALSE);
+        hold->held->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void Win32Toolkit::ShowModal(Form& form) {
+    ToolkitState& s = *state_;
+    form.Show();
+    FormView* view = ViewOf(form);
+    if (!view || !view->hwnd) return;
+    ModalHold hold{s.formAtom, view->hwnd, &view->heldByModal};
+    EnumThreadWindows(GetCurrentThreadId(), HoldFormWindow, reinterpret_cast<LPARAM>(&hold));
+    MSG msg{};
+    while (form.Loaded() && form.IsVisible()) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // The program is ending: the main loop gets the quit too, and the window goes.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            form.Hide();
+            break;
+        }
+        if (s.DialogMessage(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (FormView* still = ViewOf(form)) ReleaseModalHold(*still);
+}
+
 int Win32Toolkit::Run() {
     MSG msg{};
     for (;;) {

@@ -54,6 +54,7 @@ public:
     void UpdateForm(Form& form) override;
     platform::Handle WindowHandle(const Form& form) const override;
     void SetFocus(Control& control) override;
+    void ShowModal(Form& form) override;
     ScreenPoint WindowPosition(const Form& form) const override;
     void MoveWindowFor(Form& form, int left, int top) override;
 

@@ -512,6 +512,56 @@ TEST_F(Win32ToolkitTest, EnterInATextBoxPressesTheDefaultButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A small dialog: a list, a cancel button, and a timer that ends a wait gone wrong.
+class SmallDialog : public ui::Form {
+public:
+    explicit SmallDialog(ui::Toolkit& toolkit) : ui::Form(toolkit, "SmallDialog") {
+        Caption = "Small dialog";
+        Width = 3000;
+        Height = 2000;
+        Border = ui::BorderStyle::FixedDialog;
+        ShowInTaskbar = false;
+        List1.Move(120, 120, 2600, 800);
+        Command1.SetCaption("Cancel");
+        Command1.Cancel = true;
+        Command1.Move(120, 1000, 1200, 375);
+        Timer1.SetInterval(5000);
+    }
+    ui::ListBox List1{*this, "List1"};
+    ui::CommandButton Command1{*this, "Command1", 0};
+    ui::Timer Timer1{*this, "Timer1"};
+};
+
+TEST_F(Win32ToolkitTest, AModalFormHoldsTheOthersUntilItHidesAndEscapePressesItsCancelButton) {
+    SmallDialog dialog{toolkit};
+    form.Show();
+    int cancels = 0;
+    bool mainHeld = false, timedOut = false;
+    dialog.Command1.Click = [&] {
+        ++cancels;
+        mainHeld = !IsWindowEnabled(Form());
+        dialog.Hide();
+    };
+    dialog.Timer1.Tick = [&] {
+        timedOut = true;
+        dialog.Hide();
+    };
+    bool posted = false;
+    dialog.OnActivate = [&] {
+        if (posted) return;
+        posted = true;
+        dialog.Timer1.SetTimerEnabled(true);
+        HWND list = GetDlgItem(reinterpret_cast<HWND>(dialog.Handle()), dialog.List1.Id());
+        PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    toolkit.ShowModal(dialog);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(mainHeld) << "the main form takes no input while the dialog is up";
+    EXPECT_FALSE(dialog.IsVisible());
+    EXPECT_TRUE(IsWindowEnabled(Form()));
+}
+
 TEST_F(Win32ToolkitTest, CheckListIsAVirtualViewOfThousandsOfSortedRows) {
     form.Show();
     HWND list = Window(form.List1);

@@ -331,6 +331,22 @@ int ListBoxRowCount(Window listBox) {
     return static_cast<int>(Send(H(listBox), LB_GETCOUNT, 0, 0));
 }
 
+int ListBoxSelection(Window listBox) {
+    return static_cast<int>(Send(H(listBox), LB_GETCURSEL, 0, 0));
+}
+
+void PressKey(Window control, Key key) {
+    WPARAM code = VK_RETURN;
+    switch (key) {
+        case Key::Up: code = VK_UP; break;
+        case Key::Down: code = VK_DOWN; break;
+        case Key::Enter: code = VK_RETURN; break;
+        case Key::Escape: code = VK_ESCAPE; break;
+    }
+    PostMessageA(H(control), WM_KEYDOWN, code, 1);
+    PostMessageA(H(control), WM_KEYUP, code, static_cast<LPARAM>(0xC0000001u));
+}
+
 void DoubleClickListRow(Window listBox, int row) {
     Send(H(listBox), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     TellParent(H(listBox), LBN_DBLCLK);

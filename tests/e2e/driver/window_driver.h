@@ -106,6 +106,13 @@ void EndSession(Window top);
 
 // The rows of a plain list box (LB_GETTEXT), as the user reads them.
 std::vector<std::string> ListBoxRows(Window listBox);
+// The chosen row of a plain list box (LB_GETCURSEL); -1 for none.
+int ListBoxSelection(Window listBox);
+
+// A key pressed and let go on a control, posted through the program's own message loop
+// as typing is, so that the dialog keys (Enter, Escape) reach its window too.
+enum class Key { Up, Down, Enter, Escape };
+void PressKey(Window control, Key key);
 
 // A file held by the test the way another program would hold it: open with no sharing
 // at all, or, with `lockFrom` given, open and shared but its bytes from `lockFrom` on
