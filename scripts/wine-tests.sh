@@ -43,3 +43,5 @@ for exe in contract_tests win32_tests e2e_tests; do
   echo "RESULT wine-$exe $p $f"
 done
 "$WINESERVER" -k 2>/dev/null || true
+# Every window of both programs at 96, 144 and 192 DPI, in a prefix of its own.
+"$root/tests/dpi/dpi-tests.sh" "$logdir"
