@@ -34,12 +34,7 @@ for dpi in ${TOLVANE_DPIS:-96 144 192}; do
   set_dpi "$dpi"
   log="$logdir/wine-dpi-$dpi.log"
   TOLVANE_TEST_DPI=$dpi timeout 300 "$WINE" "$exe" >"$log" 2>&1
-  rc=$?
-  p=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$log" | tail -n1 | awk '{print $4}')
-  f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$log" | tail -n1 | awk '{print $4}')
-  p=${p:-0}; f=${f:-0}
-  if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
-  echo "RESULT wine-dpi-$dpi $p $f"
+  wine_gtest_result "wine-dpi-$dpi" "$log" $?
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
 done
