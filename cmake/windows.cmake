@@ -21,6 +21,16 @@ target_link_libraries(tolvane_win32 PUBLIC tolvane_common
 
 set(DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "The program folder the programs go to")
 
+# The resource compiler's own inputs: the programs are made again when an icon, picture or
+# manifest changes, not only when the resource script does.
+file(GLOB TOLVANE_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/backup/resources/*.ico
+  ${CMAKE_SOURCE_DIR}/backup/resources/*.bmp)
+set_source_files_properties(backup/resources/tolvane.rc PROPERTIES OBJECT_DEPENDS
+  "${TOLVANE_RESOURCE_FILES};${TOLVANE_GENERATED_DIR}/Tolvane.exe.manifest;${TOLVANE_GENERATED_DIR}/tolvane_version.h")
+file(GLOB SHUTDOWN_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shutdown/resources/*.ico)
+set_source_files_properties(shutdown/resources/shutdown.rc PROPERTIES OBJECT_DEPENDS
+  "${SHUTDOWN_RESOURCE_FILES};${TOLVANE_GENERATED_DIR}/Shutdown.exe.manifest;${TOLVANE_GENERATED_DIR}/tolvane_version.h")
+
 if(EXISTS ${CMAKE_SOURCE_DIR}/backup/main_win32.cpp)
   add_executable(Tolvane WIN32 backup/main_win32.cpp backup/resources/tolvane.rc)
   target_link_libraries(Tolvane PRIVATE tolvane_backup tolvane_win32)
