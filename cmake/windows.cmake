@@ -5,6 +5,13 @@ enable_language(RC)
 # the one door to <windows.h>, checks them.
 add_compile_definitions(WINVER=0x0A00 _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX)
 
+# The same sources give the same programs, byte for byte, wherever and whenever they are
+# built (scripts/release.sh): no build folder in the code (__FILE__, debug paths) and no
+# link time in the PE header. The sources use neither __DATE__ nor __TIME__.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+add_link_options(-Wl,--no-insert-timestamp)
+
 collect(WIN32_SOURCES
   ${CMAKE_SOURCE_DIR}/common/platform/win32/*.cpp
   ${CMAKE_SOURCE_DIR}/common/ui/win32/*.cpp)
@@ -13,6 +20,16 @@ target_link_libraries(tolvane_win32 PUBLIC tolvane_common
   comctl32 comdlg32 shell32 ole32 oleaut32 advapi32 user32 gdi32 kernel32)
 
 set(DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "The program folder the programs go to")
+
+# The resource compiler's own inputs: the programs are made again when an icon, picture or
+# manifest changes, not only when the resource script does.
+file(GLOB TOLVANE_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/backup/resources/*.ico
+  ${CMAKE_SOURCE_DIR}/backup/resources/*.bmp)
+set_source_files_properties(backup/resources/tolvane.rc PROPERTIES OBJECT_DEPENDS
+  "${TOLVANE_RESOURCE_FILES};${TOLVANE_GENERATED_DIR}/Tolvane.exe.manifest;${TOLVANE_GENERATED_DIR}/tolvane_version.h")
+file(GLOB SHUTDOWN_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shutdown/resources/*.ico)
+set_source_files_properties(shutdown/resources/shutdown.rc PROPERTIES OBJECT_DEPENDS
+  "${SHUTDOWN_RESOURCE_FILES};${TOLVANE_GENERATED_DIR}/Shutdown.exe.manifest;${TOLVANE_GENERATED_DIR}/tolvane_version.h")
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/backup/main_win32.cpp)
   add_executable(Tolvane WIN32 backup/main_win32.cpp backup/resources/tolvane.rc)
@@ -26,8 +43,22 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/shutdown/main_win32.cpp)
   set_target_properties(Shutdown PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
 endif()
 
-# The help page goes into the program folder beside the programs.
-configure_file(${CMAKE_SOURCE_DIR}/backup/report/Tolvane.htm ${DIST_DIR}/Tolvane.htm COPYONLY)
+# The help page goes into the program folder beside the programs, with every file it
+# needs: Tolvane.htm and whatever lies under backup/report/help/ (its pictures), which the
+# page names by the same relative path (help/...).
+file(GLOB_RECURSE HELP_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/backup/report
+  ${CMAKE_SOURCE_DIR}/backup/report/help/*)
+list(PREPEND HELP_PAGE_FILES Tolvane.htm)
+list(SORT HELP_PAGE_FILES)
+foreach(help_file ${HELP_PAGE_FILES})
+  configure_file(${CMAKE_SOURCE_DIR}/backup/report/${help_file} ${DIST_DIR}/${help_file} COPYONLY)
+endforeach()
+
+# What a user unpacks, by its names in the program folder, one a line: the release
+# (scripts/release.sh) packs exactly these.
+set(PROGRAM_FILES Tolvane.exe Shutdown.exe ${HELP_PAGE_FILES})
+list(JOIN PROGRAM_FILES "\n" PROGRAM_FILES_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/program-files.txt CONTENT "${PROGRAM_FILES_TEXT}\n" @ONLY)
 
 # GoogleTest built from Debian's sources with MinGW-w64.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -62,6 +93,12 @@ if(WIN32_TEST_SOURCES)
   add_executable(win32_tests ${WIN32_TEST_SOURCES})
   target_link_libraries(win32_tests PRIVATE tolvane_win32 tolvane_testkit gtest_main)
 endif()
+
+# Every window of both programs on the real binding, checked at the DPI of the Wine
+# session it runs in (tests/dpi/dpi-tests.sh runs it at 96, 144 and 192 DPI).
+add_executable(dpi_tests tests/dpi/window_fit_test.cpp tests/dpi/dpi_tests.rc)
+target_link_libraries(dpi_tests PRIVATE tolvane_backup tolvane_shutdown tolvane_win32
+  tolvane_testkit gtest_main)
 
 # The end-to-end tests' witness of a session end: a program with a window, beside
 # e2e_tests.exe, that notes in a file when Windows ends the session.

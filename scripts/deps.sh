@@ -22,6 +22,8 @@ case "$(import -version 2>/dev/null || true)" in
   *) need+=(imagemagick) ;;
 esac
 have chromium || need+=(chromium)  # the help page is checked in a real browser
+have zip || need+=(zip)        # the release (scripts/release.sh)
+have unzip || need+=(unzip)    # and its test, which unpacks it
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive

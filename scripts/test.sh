@@ -60,6 +60,12 @@ if build windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DDIST_DIR
     echo "$label: $p passed, $f failed"
     if [ "$f" -ne 0 ]; then grep -E '^\[  FAILED  \]|Failure' "$logdir/$label.log" | head -n 40; fi
   done < <(grep -E '^RESULT ' "$logdir/wine-summary.txt" | cut -d' ' -f2-)
+  # The release's packing, on the programs just built: one check, counted as one test.
+  if "$root/tests/release/release_test.sh" "$root/build/windows" >"$logdir/release.log" 2>&1; then
+    passed=$((passed + 1)); echo "release: 1 passed, 0 failed"
+  else
+    failed=$((failed + 1)); echo "release: 0 passed, 1 failed"; cat "$logdir/release.log"
+  fi
 fi
 
 echo "$passed passed, $failed failed"

@@ -20,3 +20,14 @@ wine_prefix_ready() {
     "$root/tests/wine/setup-prefix.sh" >/dev/null 2>&1 || true
   fi
 }
+
+# Reads a GoogleTest program's log and its exit status; prints "RESULT label passed failed"
+# (a program that failed without saying so, a crash or a time-out, counts as one failure).
+wine_gtest_result() {  # label, log, exit status
+  local p f
+  p=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$2" | tail -n1 | awk '{print $4}')
+  f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$2" | tail -n1 | awk '{print $4}')
+  p=${p:-0}; f=${f:-0}
+  if [ "$3" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
+  echo "RESULT $1 $p $f"
+}

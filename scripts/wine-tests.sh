@@ -35,11 +35,8 @@ for exe in contract_tests win32_tests e2e_tests; do
   [ -f "$bin/$exe.exe" ] || continue
   log="$logdir/wine-$exe.log"
   timeout 900 "$WINE" "$bin/$exe.exe" >"$log" 2>&1
-  rc=$?
-  p=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$log" | tail -n1 | awk '{print $4}')
-  f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$log" | tail -n1 | awk '{print $4}')
-  p=${p:-0}; f=${f:-0}
-  if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
-  echo "RESULT wine-$exe $p $f"
+  wine_gtest_result "wine-$exe" "$log" $?
 done
 "$WINESERVER" -k 2>/dev/null || true
+# Every window of both programs at 96, 144 and 192 DPI, in a prefix of its own.
+"$root/tests/dpi/dpi-tests.sh" "$logdir"

@@ -6,13 +6,16 @@
 
 #include "backup/core/settings_store.h"
 #include "platform/platform.h"
+#include "tolvane_version.h"
 #include "ui/toolkit.h"
 #include "winservices/services.h"
 
 namespace tolvane {
 
-// The version number 2201, shown as "Version: 2.2.01".
-inline constexpr int kVersionNumber = 2201;
+// The version number (2201 for 2.2.01), shown as "Version: 2.2.01". It comes from the file
+// VERSION at the root, through the generated tolvane_version.h, like the programs' version
+// records and the release's name.
+inline constexpr int kVersionNumber = TOLVANE_VERSION_NUMBER;
 std::string VersionText();
 
 struct AppContext {

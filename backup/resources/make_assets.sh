@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the program's pictures with ImageMagick: the icon (a blue disk with a
-# yellow arrow, 16/32/48 px) and the soft gradient behind the About window.
+# yellow arrow, 16/20/24/32/48 px) and the soft gradient behind the About window.
 set -euo pipefail
 cd "$(dirname "$0")"
 tmp=$(mktemp -d)
@@ -14,7 +14,9 @@ convert -size 48x48 xc:none \
   "$tmp/48.png"
 convert "$tmp/48.png" -resize 32x32 "$tmp/32.png"
 convert "$tmp/48.png" -resize 16x16 "$tmp/16.png"
-convert "$tmp/16.png" "$tmp/32.png" "$tmp/48.png" tolvane.ico
+# 20 and 24 too: the title bar and the tray ask for those at 125 % and 150 % scaling.
+for size in 20 24; do convert "$tmp/48.png" -resize ${size}x${size} "$tmp/$size.png"; done
+convert "$tmp/16.png" "$tmp/20.png" "$tmp/24.png" "$tmp/32.png" "$tmp/48.png" tolvane.ico
 # Stretched over the About window, so a small picture is enough: a cream field (the
 # labels' background colour, 0xE4F6FB) inside a soft blue frame.
 convert -size 96x62 gradient:'#8FB4E3'-'#3F6FB5' \

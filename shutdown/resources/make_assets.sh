@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the program's icon with ImageMagick: a red power symbol on a dark disk,
-# 16/32/48 px.
+# 16/20/24/32/48 px.
 set -euo pipefail
 convert=${CONVERT:-convert}  # CONVERT names ImageMagick's convert when another one comes first on PATH
 cd "$(dirname "$0")"
@@ -13,4 +13,6 @@ trap 'rm -rf "$tmp"' EXIT
   "$tmp/48.png"
 "$convert" "$tmp/48.png" -resize 32x32 "$tmp/32.png"
 "$convert" "$tmp/48.png" -resize 16x16 "$tmp/16.png"
-"$convert" "$tmp/16.png" "$tmp/32.png" "$tmp/48.png" shutdown.ico
+# 20 and 24 too: the title bar and the tray ask for those at 125 % and 150 % scaling.
+for size in 20 24; do "$convert" "$tmp/48.png" -resize ${size}x${size} "$tmp/$size.png"; done
+"$convert" "$tmp/16.png" "$tmp/20.png" "$tmp/24.png" "$tmp/32.png" "$tmp/48.png" shutdown.ico

@@ -145,21 +145,26 @@ TEST(ScopedGdi, TheBindingsCacheKeepsOneOfEachUntilReleased) {
     ui::Font font;
     font.name = "Arial";
     font.points = 8;
-    HFONT made = state.FontFor(font);
-    EXPECT_EQ(state.FontFor(font), made);
+    HFONT made = state.FontFor(font, 96);
+    EXPECT_EQ(state.FontFor(font, 96), made);
+    // Another DPI is another font, kept beside the first.
+    HFONT larger = state.FontFor(font, 192);
+    EXPECT_NE(larger, made);
+    EXPECT_EQ(state.FontFor(font, 192), larger);
     EXPECT_EQ(state.Icon("NoSuchIcon", 16), nullptr);
     EXPECT_EQ(state.Bitmap("NoSuchPicture"), nullptr);
-    HIMAGELIST checks = state.CheckImages();
+    HIMAGELIST checks = state.CheckImages(96);
     ASSERT_NE(checks, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(checks), 2);
-    EXPECT_EQ(state.CheckImages(), checks);
+    EXPECT_EQ(state.CheckImages(96), checks);
 
     state.Release();
     EXPECT_FALSE(Alive(red));
     EXPECT_FALSE(Alive(made));
+    EXPECT_FALSE(Alive(larger));
     EXPECT_TRUE(Alive(system)) << "a system colour brush belongs to Windows";
     EXPECT_TRUE(state.brushes.empty() && state.fonts.empty() && state.icons.empty());
-    EXPECT_FALSE(state.checkImages);
+    EXPECT_TRUE(state.checkImages.empty());
     state.Release();  // twice is harmless: nothing is given back again
 }
 

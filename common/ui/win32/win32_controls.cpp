@@ -89,12 +89,16 @@ void SetTextIfDifferent(HWND hwnd, const std::string& text) {
 }
 
 void Place(FormView& view, const Control& control, HWND hwnd) {
-    const ToolkitState& s = *view.state;
-    int height = s.PixelsY(control.Height());
+    // The edges are what is rounded to pixels, not the sizes: controls that meet in twips
+    // meet in pixels at any DPI (at 144 DPI, 255 twips are 25.5 pixels, and rounding each
+    // height would lay one check box a pixel over the next).
+    const int left = view.PixelsX(control.Left());
+    const int top = view.PixelsY(control.Top());
+    const int width = view.PixelsX(control.Left() + control.Width()) - left;
+    int height = view.PixelsY(control.Top() + control.Height()) - top;
     // A combo box's window also holds its drop-down list; Windows sizes the edit part.
-    if (IsComboKind(control.kind())) height += s.PixelsY(2400);
-    MoveWindow(hwnd, s.PixelsX(control.Left()), s.PixelsY(control.Top()),
-               s.PixelsX(control.Width()), height, TRUE);
+    if (IsComboKind(control.kind())) height += view.PixelsY(2400);
+    MoveWindow(hwnd, left, top, width, height, TRUE);
 }
 
 // --- Tool tips: one tool-tip window per form, made when the first control needs it ---
@@ -235,7 +239,7 @@ void SetUpCheckList(FormView& view, ControlView& cv) {
     column.mask = LVCF_WIDTH;
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_STATE,
-                 reinterpret_cast<LPARAM>(view.state->CheckImages()));
+                 reinterpret_cast<LPARAM>(view.state->CheckImages(view.dpi)));
     // The marks live in the object: the view asks for them with the row text.
     SendMessageA(list, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
     ApplyListColors(view, cv);
@@ -611,8 +615,8 @@ void CreateControlWindow(FormView& view, Control& control) {
         kind.exStyle, kind.className, caption.c_str(), style, 0, 0, 0, 0, view.hwnd,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())), s.instance, nullptr);
     if (!cv.hwnd) return;
-    SendMessageA(cv.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(s.FontFor(control.GetFont())),
-                 FALSE);
+    SendMessageA(cv.hwnd, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(s.FontFor(control.GetFont(), view.dpi)), FALSE);
     Place(view, control, cv.hwnd);
     switch (control.kind()) {
         case Kind::TextBox:
@@ -628,6 +632,22 @@ void CreateControlWindow(FormView& view, Control& control) {
     FillRows(view, cv);
     ShowValue(view, cv);
     SetToolTip(view, cv);
+}
+
+void ScaleControls(FormView& view) {
+    Syncing quiet(view);
+    for (auto& entry : view.controls) {
+        ControlView& cv = entry.second;
+        if (!cv.hwnd) continue;
+        const Control& c = *cv.control;
+        SendMessageA(cv.hwnd, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(view.state->FontFor(c.GetFont(), view.dpi)), FALSE);
+        if (c.kind() == Kind::CheckList)
+            SendMessageA(cv.hwnd, LVM_SETIMAGELIST, LVSIL_STATE,
+                         reinterpret_cast<LPARAM>(view.state->CheckImages(view.dpi)));
+        Place(view, c, cv.hwnd);
+        if (c.kind() == Kind::CheckList) FitColumn(cv);
+    }
 }
 
 void FlushRowCounts(FormView& view) {
@@ -716,7 +736,7 @@ void UpdateControl(FormView& view, ControlView& cv, Prop prop) {
             break;
         case Prop::Font:
             SendMessageA(hwnd, WM_SETFONT,
-                         reinterpret_cast<WPARAM>(view.state->FontFor(c.GetFont())), TRUE);
+                         reinterpret_cast<WPARAM>(view.state->FontFor(c.GetFont(), view.dpi)), TRUE);
             break;
         case Prop::Border:
             if (c.kind() == Kind::Label || c.kind() == Kind::Picture) {

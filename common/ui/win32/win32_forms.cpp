@@ -52,6 +52,41 @@ void PaintBackground(FormView& view, HDC dc) {
         FillRect(dc, &client, view.state->Brush(view.form->BackColor));
 }
 
+// The title bar's and the task switcher's icons, at the sizes for the window's DPI.
+void SetFormIcons(FormView& view) {
+    ToolkitState& s = *view.state;
+    const std::string& icon = view.form->Icon;
+    HICON big = s.Icon(icon, MetricForDpi(SM_CXICON, view.dpi, s.systemDpi));
+    HICON small = s.Icon(icon, MetricForDpi(SM_CXSMICON, view.dpi, s.systemDpi));
+    if (!big) big = LoadIcon(nullptr, IDI_APPLICATION);
+    if (!small) small = big;
+    SendMessageA(view.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageA(view.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+// The window now stands at another DPI: the size Windows suggests (or, without one, the
+// form's own size at that DPI), and every control placed again from its twips with
+// fonts, check boxes and icons made for that DPI.
+void ChangeDpi(FormView& view, int dpi, const RECT* suggested) {
+    view.dpi = dpi;
+    RECT r{};
+    if (suggested) {
+        r = *suggested;
+    } else {
+        GetWindowRect(view.hwnd, &r);
+        r.right = r.left + view.PixelsX(view.form->Width);
+        r.bottom = r.top + view.PixelsY(view.form->Height);
+    }
+    {
+        Syncing quiet(view);
+        SetWindowPos(view.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ScaleControls(view);
+    SetFormIcons(view);
+    InvalidateRect(view.hwnd, nullptr, TRUE);
+}
+
 void FreeView(FormView* view) {
     if (view->tooltip) DestroyWindow(view->tooltip);
     delete view;
@@ -139,6 +174,13 @@ LRESULT HandleFormMessage(FormView& view, HWND hwnd, UINT message, WPARAM wParam
             else
                 DefWindowProcA(hwnd, message, wParam, lParam);
             if (form.OnActivate) form.OnActivate();
+            return 0;
+        case WM_DPICHANGED:
+            // Moved to a monitor of another scaling, or its scaling was changed. Windows
+            // sends this only to windows of a per-monitor aware process (our manifests);
+            // Wine 8 never sends it, having one DPI for every monitor.
+            ChangeDpi(view, HIWORD(wParam) ? HIWORD(wParam) : view.dpi,
+                      reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED)
@@ -269,8 +311,11 @@ void Win32Toolkit::CreateWindowFor(Form& form) {
 
     DWORD exStyle = 0;
     const DWORD style = FormStyle(form, &exStyle);
-    const int width = s.PixelsX(form.Width);
-    const int height = s.PixelsY(form.Height);
+    // Made at the system's DPI; a window that Windows puts on a monitor of another
+    // scaling is laid out again at that monitor's DPI below.
+    view->dpi = s.systemDpi;
+    const int width = view->PixelsX(form.Width);
+    const int height = view->PixelsY(form.Height);
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
     if (form.CenterOnScreen) {
         x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -286,12 +331,11 @@ void Win32Toolkit::CreateWindowFor(Form& form) {
         return;
     }
 
-    HICON big = s.Icon(form.Icon, GetSystemMetrics(SM_CXICON));
-    HICON small = s.Icon(form.Icon, GetSystemMetrics(SM_CXSMICON));
-    if (!big) big = LoadIcon(nullptr, IDI_APPLICATION);
-    if (!small) small = big;
-    SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    const int dpi = DpiOfWindow(hwnd, view->dpi);
+    if (dpi != view->dpi)
+        ChangeDpi(*view, dpi, nullptr);  // before its controls: they are made at its DPI
+    else
+        SetFormIcons(*view);
 
     Syncing quiet(*view);
     for (Control* control : form.Controls()) CreateControlWindow(*view, *control);
@@ -362,13 +406,13 @@ ScreenPoint Win32Toolkit::WindowPosition(const Form& form) const {
     FormView* view = ViewOf(form);
     RECT r{};
     if (!view || !view->hwnd || !GetWindowRect(view->hwnd, &r)) return {};
-    return {state_->TwipsX(r.left), state_->TwipsY(r.top)};
+    return {view->TwipsX(r.left), view->TwipsY(r.top)};
 }
 
 void Win32Toolkit::MoveWindowFor(Form& form, int left, int top) {
     FormView* view = ViewOf(form);
     if (!view || !view->hwnd) return;
-    SetWindowPos(view->hwnd, nullptr, state_->PixelsX(left), state_->PixelsY(top), 0, 0,
+    SetWindowPos(view->hwnd, nullptr, view->PixelsX(left), view->PixelsY(top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -34,6 +34,9 @@ struct FormView {
     HWND tooltip = nullptr;
     HWND lastFocus = nullptr;
     std::unordered_map<int, ControlView> controls;  // by control id
+    // The DPI the window is laid out at: its monitor's under per-monitor awareness, which
+    // changes when the window moves to a monitor of another scaling (WM_DPICHANGED).
+    int dpi = 96;
     int busy = 0;        // our window procedure is running for this form (nesting depth)
     int syncing = 0;     // the binding is writing to the windows: their echoes are not the user's
     bool dying = false;  // the window is going; the form's controls may already be gone
@@ -41,6 +44,12 @@ struct FormView {
     bool rowCountTimer = false;  // kRowCountTimer is running: rows are owed to a list
     // Shown modally: the program's windows it disabled, enabled again before it goes.
     std::vector<HWND> heldByModal;
+
+    // Twips to pixels at the window's DPI.
+    int PixelsX(int twips) const { return MulDiv(twips, dpi, 1440); }
+    int PixelsY(int twips) const { return MulDiv(twips, dpi, 1440); }
+    int TwipsX(int pixels) const { return MulDiv(pixels, 1440, dpi); }
+    int TwipsY(int pixels) const { return MulDiv(pixels, 1440, dpi); }
 
     ControlView* Find(int id) {
         auto it = controls.find(id);
@@ -67,7 +76,9 @@ struct ToolkitState {
     HWND hidden = nullptr;  // owner of forms kept off the task bar; hears broadcasts
     UINT taskbarCreated = 0;
     UINT activateRequest = 0;
-    int dpiX = 96, dpiY = 96;
+    // The DPI of the primary monitor when the process started: the one new windows start
+    // at, and the notification area's.
+    int systemDpi = 96;
     bool hourglass = false;
     HCURSOR cursorBeforeHourglass = nullptr;
     bool sessionEnded = false;
@@ -75,31 +86,30 @@ struct ToolkitState {
 
     // Made once and kept until Release(); the windows that use them go first.
     std::map<COLORREF, ScopedBrush> brushes;
-    std::map<std::tuple<std::string, double, bool, bool>, ScopedFont> fonts;
+    std::map<std::tuple<std::string, double, bool, bool, int>, ScopedFont> fonts;  // ... at a DPI
     std::map<std::string, ScopedIcon> icons;      // by resource, at the given size
     std::map<std::string, ScopedBitmap> bitmaps;  // by resource; empty when missing
-    ScopedImageList checkImages;
-
-    // Twips to pixels of this screen.
-    int PixelsX(int twips) const { return MulDiv(twips, dpiX, 1440); }
-    int PixelsY(int twips) const { return MulDiv(twips, dpiY, 1440); }
-    int TwipsX(int pixels) const { return MulDiv(pixels, 1440, dpiX); }
-    int TwipsY(int pixels) const { return MulDiv(pixels, 1440, dpiY); }
+    std::map<int, ScopedImageList> checkImages;   // by DPI
 
     // resources.cpp
     void Release();
     static COLORREF Resolve(Color color);
     HBRUSH Brush(Color color);
-    HFONT FontFor(const Font& font);
+    HFONT FontFor(const Font& font, int dpi);
     HICON Icon(const std::string& resource, int size);  // nullptr when missing
     HBITMAP Bitmap(const std::string& resource);        // nullptr when missing
-    HIMAGELIST CheckImages();
+    HIMAGELIST CheckImages(int dpi);
 
     // toolkit.cpp
     void EndSession();
     bool DialogMessage(MSG& msg);
     HWND ActiveFormWindow() const;
 };
+
+// dpi.cpp: what Windows 10 (1607 and later) says about DPI, looked up at run time so that
+// the programs still start on older Windows, which answers with the system's values.
+int DpiOfWindow(HWND hwnd, int fallback);                 // GetDpiForWindow
+int MetricForDpi(int index, int dpi, int systemDpi);      // GetSystemMetricsForDpi
 
 // forms.cpp
 bool RegisterWindowClasses(ToolkitState& state);
@@ -113,6 +123,9 @@ constexpr char kHiddenClass[] = "Tolvane.Toolkit";
 
 // controls.cpp
 void CreateControlWindow(FormView& view, Control& control);
+// Places every control again from its twips at the form's DPI, with its font and the
+// check list's boxes made for that DPI (a new DPI: WM_DPICHANGED).
+void ScaleControls(FormView& view);
 void UpdateControl(FormView& view, ControlView& cv, Prop prop);
 void SyncTimer(FormView& view, Control& timer);
 // Tells the check lists of the form their row counts that are still owed, and redraws

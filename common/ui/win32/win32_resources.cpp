@@ -49,15 +49,15 @@ HBRUSH ToolkitState::Brush(Color color) {
     return it->second.get();
 }
 
-HFONT ToolkitState::FontFor(const Font& font) {
-    const auto key = std::make_tuple(font.name, font.points, font.bold, font.italic);
+HFONT ToolkitState::FontFor(const Font& font, int dpi) {
+    const auto key = std::make_tuple(font.name, font.points, font.bold, font.italic, dpi);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second.get();
     // The design names old faces; a machine without the face gets the system's own
     // message font in the same size rather than whatever the font mapper picks.
     const std::string face = FaceExists(font.name) ? font.name : MessageFontFace();
     LOGFONTA lf{};
-    lf.lfHeight = -static_cast<LONG>(std::lround(font.points * dpiY / 72.0));
+    lf.lfHeight = -static_cast<LONG>(std::lround(font.points * dpi / 72.0));
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.italic ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;
@@ -89,12 +89,14 @@ HBITMAP ToolkitState::Bitmap(const std::string& resource) {
     return it->second.get();
 }
 
-HIMAGELIST ToolkitState::CheckImages() {
-    if (checkImages) return checkImages.get();
+HIMAGELIST ToolkitState::CheckImages(int dpi) {
+    ScopedImageList& images = checkImages[dpi];
+    if (images) return images.get();
     // The check list is an owner-data list view, which keeps no check marks of its own:
-    // its rows show one of these two state images, unchecked (1) or checked (2).
-    const int size = GetSystemMetrics(SM_CXSMICON);
-    checkImages.reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 2, 0));
+    // its rows show one of these two state images, unchecked (1) or checked (2), as big
+    // as a small icon at the list's DPI.
+    const int size = MetricForDpi(SM_CXSMICON, dpi, systemDpi);
+    images.reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 2, 0));
     const ScopedWindowDc screen = GetWindowDc(nullptr);
     const ScopedMemoryDc dc(CreateCompatibleDC(screen.get().dc));
     const ScopedBitmap strip(CreateCompatibleBitmap(screen.get().dc, size * 2, size));
@@ -113,8 +115,8 @@ HIMAGELIST ToolkitState::CheckImages() {
                              DFCS_BUTTONCHECK | (i == 1 ? DFCS_CHECKED : 0));
         }
     }
-    ImageList_AddMasked(checkImages.get(), strip.get(), key);
-    return checkImages.get();
+    ImageList_AddMasked(images.get(), strip.get(), key);
+    return images.get();
 }
 
 bool StretchPicture(ToolkitState& state, const std::string& resource, HDC dc, const RECT& area) {
@@ -135,7 +137,7 @@ void ToolkitState::Release() {
     fonts.clear();
     icons.clear();
     bitmaps.clear();
-    checkImages.reset();
+    checkImages.clear();
 }
 
 }  // namespace ui::win32

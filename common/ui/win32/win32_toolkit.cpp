@@ -114,8 +114,7 @@ Win32Toolkit::Win32Toolkit(platform::FileSystem& files, platform::Locale& locale
     InitCommonControlsEx(&controls);
     {
         const ScopedWindowDc screen = GetWindowDc(nullptr);
-        s.dpiX = GetDeviceCaps(screen.get().dc, LOGPIXELSX);
-        s.dpiY = GetDeviceCaps(screen.get().dc, LOGPIXELSY);
+        s.systemDpi = GetDeviceCaps(screen.get().dc, LOGPIXELSY);
     }
     QueryPerformanceFrequency(&s.frequency);
     s.taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
@@ -237,8 +236,13 @@ bool Win32Toolkit::ShowOpen(FileDialog& dialog) {
 }
 
 platform::Handle Win32Toolkit::IconHandle(const std::string& resource) {
-    return reinterpret_cast<platform::Handle>(
-        state_->Icon(resource, GetSystemMetrics(SM_CXSMICON)));
+    // The notification area asks for small icons at the system's DPI (what LoadIconMetric
+    // gives for LIM_SMALL): 16 pixels at 100 %, 24 at 150 %, 32 at 200 %. The icon is
+    // loaded at that size from the resource's images, never stretched from 16. The system
+    // DPI stays the process's for its life; Explorer scales the icon itself should the
+    // primary monitor's scaling change meanwhile.
+    const int size = MetricForDpi(SM_CXSMICON, state_->systemDpi, state_->systemDpi);
+    return reinterpret_cast<platform::Handle>(state_->Icon(resource, size));
 }
 
 // --- Window-procedure replacement ---

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -203,6 +204,76 @@ protected:
     std::vector<std::string> boxes;
     std::vector<unsigned> exitCodes;  // of the session ends
 };
+
+// Moved to a monitor of another scaling, the window takes the rectangle Windows suggests
+// and lays its controls out again at the new DPI: places, fonts and the check list's
+// boxes. Wine never sends WM_DPICHANGED (one DPI for every monitor), so the test sends
+// it as Windows would, to a window of this per-monitor aware test program.
+TEST_F(Win32ToolkitTest, ANewDpiLaysTheFormOutAgainAtThatDpi) {
+    form.Load();
+    form.List1.AddItem("A row");
+    HWND hwnd = Form();
+    RECT before{};
+    GetWindowRect(hwnd, &before);
+    auto inForm = [&](const ui::Control& control) {
+        RECT r{};
+        GetWindowRect(Window(control), &r);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    auto fontHeight = [&](const ui::Control& control) {
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Window(control), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        return font.lfHeight;
+    };
+    HDC screen = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+
+    // At most 168 DPI: a bigger window would not fit on the test's 1280 x 1024 screen,
+    // and Windows (and Wine) keep a window's size within the screen's.
+    for (const int dpi : {144, 168, 120, systemDpi}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested{before.left + 10, before.top + 20, 0, 0};
+        suggested.right = suggested.left + MulDiv(9825, dpi, 1440);
+        suggested.bottom = suggested.top + MulDiv(6420, dpi, 1440);
+        SendMessageA(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+
+        RECT now{};
+        GetWindowRect(hwnd, &now);
+        EXPECT_TRUE(EqualRect(&now, &suggested)) << "the window takes the suggested rectangle";
+        const RECT label = inForm(form.Label1);
+        EXPECT_EQ(label.left, MulDiv(120, dpi, 1440));
+        EXPECT_EQ(label.top, MulDiv(60, dpi, 1440));
+        const RECT button = inForm(form.Command1);
+        // Its edges at 4800,400 and 6300,775 twips.
+        EXPECT_EQ(button.left, MulDiv(4800, dpi, 1440));
+        EXPECT_EQ(button.top, MulDiv(400, dpi, 1440));
+        EXPECT_EQ(button.right, MulDiv(4800 + 1500, dpi, 1440));
+        EXPECT_EQ(button.bottom, MulDiv(400 + 375, dpi, 1440));
+        EXPECT_EQ(fontHeight(form.Command1), -std::lround(form.Command1.GetFont().points * dpi / 72.0));
+        EXPECT_EQ(fontHeight(form.Label1), -std::lround(form.Label1.GetFont().points * dpi / 72.0));
+        // The check boxes of the rows grow with the small icons of that DPI.
+        int boxWidth = 0, boxHeight = 0;
+        ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessageA(
+                                  Window(form.List1), LVM_GETIMAGELIST, LVSIL_STATE, 0)),
+                              &boxWidth, &boxHeight);
+        EXPECT_EQ(boxWidth, GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
+        // The button's caption, in the button's font, still fits inside it.
+        HWND command = Window(form.Command1);
+        HDC dc = GetDC(command);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(command, WM_GETFONT, 0, 0)));
+        SIZE text{};
+        GetTextExtentPoint32A(dc, "Save Settings", 13, &text);
+        SelectObject(dc, old);
+        ReleaseDC(command, dc);
+        EXPECT_LT(text.cx, button.right - button.left);
+        EXPECT_LT(text.cy, button.bottom - button.top);
+    }
+    // Where the form says it is, in twips, reads the same at the DPI it is back at.
+    EXPECT_EQ(form.Left(), MulDiv(before.left + 10, 1440, systemDpi));
+}
 
 TEST_F(Win32ToolkitTest, LoadMakesTheFormWindowWithItsDesignedLook) {
     form.Load();
