@@ -90,6 +90,19 @@ bool IsVersionName(const std::string& name, const std::string& fileName) {
                        [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; });
 }
 
+int VersionDays(const SettingsStore& settings) {
+    std::string text = settings.Read(setting::kVersionDays);
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(),
+                     [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }))
+        return kDefaultVersionDays;
+    const int days = std::stoi(text);
+    return days <= kMostVersionDays ? days : kDefaultVersionDays;
+}
+
 Versions::Versions(platform::FileSystem& files, platform::Clock& clock, std::string programFolder)
     : files_(files), clock_(clock), programFolder_(std::move(programFolder)) {
     if (!programFolder_.empty() && programFolder_.back() == '\\') programFolder_.pop_back();
