@@ -74,10 +74,13 @@ TEST(VersionsRunTest, EveryLossOfACopyKeepsItAsAVersion) {
         {"Delete backup file with the original", Loss::DeleteWithOriginal, nullptr, false},
         {"Select file to backup over a copy", Loss::SelectFile, "new", true},
     };
+    // One copy at a time, and on the copy workers.
+    for (const int workers : {0, 3})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + ", workers: " + std::to_string(workers));
         VersionsWorld t;
         EngineWorld& w = t.w;
+        w.copyWorkers = workers;
         w.os.files.AddFile(kSource, "new", kTuesday);
         // A copy the single-file mode made of a read-only source keeps the mark.
         w.os.files.AddFile(kCopy, "old", kMonday, kAttrArchive | kAttrReadOnly);
