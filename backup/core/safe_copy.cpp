@@ -33,10 +33,11 @@ constexpr int kTemporaryNames = 1000;
 // Between the two moves the copy's name is free for a moment; a failure of the second move
 // brings the version back under it.
 long KeepAndMoveIntoPlace(platform::FileSystem& files, const std::string& temp,
-                          const std::string& target, Versions& versions) {
-    platform::FileTime lastWrite;
+                          const std::string& target, Versions& versions,
+                          platform::FileTime lastWrite) {
     std::string place;
-    long status = files.GetLastWriteTime(target, &lastWrite);
+    long status = lastWrite.ticks != 0 ? platform::kErrorSuccess
+                                       : files.GetLastWriteTime(target, &lastWrite);
     if (status == platform::kErrorFileNotFound) {
         // Gone since it was found: there is nothing to keep.
         status = files.FlushAndMoveFile(temp, target);
@@ -106,7 +107,8 @@ long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
         options.sourceAttributes != platform::kAttrArchive)
         files.SetAttributes(temp, platform::kAttrArchive);
     if (targetExists && options.versions) {
-        status = KeepAndMoveIntoPlace(files, temp, target, *options.versions);
+        status = KeepAndMoveIntoPlace(files, temp, target, *options.versions,
+                                      options.targetLastWrite);
         if (status != platform::kErrorSuccess) return status;
     } else {
         // A read-only target refuses to be replaced: its mark goes only for the move, and

@@ -50,6 +50,8 @@ struct CopyOptions {
     // time and attributes as they were) and the new copy takes its name. A target whose
     // version cannot be made stays as it is, and the copy fails with that step's status.
     Versions* versions = nullptr;
+    // The target's last-write time when known (0: asked), which names its version.
+    platform::FileTime targetLastWrite = {};
 };
 
 // Copies `source` to `target`, keeping the source's last-modified date-time, through a

@@ -96,6 +96,8 @@ public:
 
 private:
     void RemoveEmptiedFolders(const std::vector<KeptVersion>& removed);
+    // Makes the versions' folder `folder`: the status, 0 when it is there.
+    long MakeFolder(const std::string& folder);
     platform::FileSystem& files_;
     platform::Clock& clock_;
     std::string programFolder_;  // without a trailing backslash

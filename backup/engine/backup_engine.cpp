@@ -359,7 +359,10 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     copy.sourceAttributes = source.attributes;
     copy.leftover = LeftoverOf(sFile);
     copy.bytes = source.size;
-    if (backupExists) copy.versions = VersionsForReplaced();
+    if (backupExists) {
+        copy.versions = VersionsForReplaced();
+        copy.backupLastWrite = backup.lastWrite;
+    }
     listings_.Writing(mirror);
     if (copies_.Pooled()) {
         copies_.HandOver(std::move(copy));
@@ -367,6 +370,7 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     }
     CopyOptions options{CopyAttributes::ArchiveOnly, source.attributes, nullptr, copy.leftover};
     options.versions = copy.versions;
+    options.targetLastWrite = copy.backupLastWrite;
     copy.status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, options);
     app_.toolkit.DoEvents();
     FinishCopy(copy);

@@ -40,7 +40,7 @@ void CopyQueue::HandOver(CopyOutcome outcome) {
     Collect(true);
     outcome.ticket = pool_->Submit({outcome.source, outcome.mirror, outcome.backupExists,
                                     outcome.sourceAttributes, outcome.leftover, outcome.bytes,
-                                    outcome.versions});
+                                    outcome.versions, outcome.backupLastWrite});
     ++inFlight_;
     inFlightBytes_ += outcome.bytes;
     if (large) ++largeInFlight_;

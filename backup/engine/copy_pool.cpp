@@ -101,6 +101,7 @@ void CopyPool::Work() {
                                 job.leftover};
             options.sourceSize = job.sourceSize;
             options.versions = job.versions;
+            options.targetLastWrite = job.targetLastWrite;
             status = CopyIntoPlace(files_, job.source, job.target, job.targetExists, options);
         } catch (...) {
         }

@@ -31,6 +31,7 @@ struct CopyJob {
     Leftover leftover = Leftover::Keep;
     std::uint64_t sourceSize = CopyOptions::kUnknownSize;
     Versions* versions = nullptr;  // see CopyOptions::versions
+    platform::FileTime targetLastWrite = {};
 };
 
 class CopyPool {
