@@ -9,6 +9,8 @@
 #   scripts/bench-engine.sh --window-rounds 5    only the real window against the bare loops
 #   scripts/bench-engine.sh --progress-cost 6    only what progress costs a first run
 #   scripts/bench-engine.sh --alone              only the engine alone on each tree
+#   scripts/bench-engine.sh --versions 6         only what keeping previous versions costs a
+#                                                run replacing 1,000 small copies (pairs)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 logdir="$root/build/logs"

@@ -67,6 +67,21 @@ std::string RunLogLines(const RunStats& stats, const platform::DateTime& end, Ru
                         std::to_string(stats.copied) + " copied, " +
                         std::to_string(stats.bytesCopied) + " bytes copied, " +
                         std::to_string(stats.notBackedUp.size()) + " not backed up\r\n";
+    const VersionTally removed = [&] {
+        VersionTally both = stats.removedByAge;
+        return both += stats.removedForSpace;
+    }();
+    // Told only once there are versions to tell of.
+    if ((stats.versionsCounted && stats.versionsKept.count > 0) || removed.count > 0) {
+        lines += "  Previous versions: ";
+        lines += stats.versionsCounted ? std::to_string(stats.versionsKept.count) + " kept, " +
+                                             std::to_string(stats.versionsKept.bytes) + " bytes"
+                                       : std::string("not counted");
+        lines += "; removed " + std::to_string(stats.removedByAge.count) + " by age (" +
+                 std::to_string(stats.removedByAge.bytes) + " bytes), " +
+                 std::to_string(stats.removedForSpace.count) + " for space (" +
+                 std::to_string(stats.removedForSpace.bytes) + " bytes)\r\n";
+    }
     for (const auto& file : stats.notBackedUp) lines += "  " + file.path + ": " + file.reason + "\r\n";
     return lines;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/core/versions.h"
 #include "platform/types.h"
 
 namespace tolvane {
@@ -25,6 +26,12 @@ struct RunStats {
     long copied = 0;
     std::uint64_t bytesCopied = 0;
     std::vector<NotBackedUp> notBackedUp;
+    // The previous versions: those let go for room during the run and by their age at its
+    // end, and those kept once it ended (counted only at an end that looked).
+    VersionTally removedForSpace;
+    VersionTally removedByAge;
+    bool versionsCounted = false;
+    VersionTally versionsKept;
 
     // Starts counting a new run.
     void Begin(RunTrigger why, const platform::DateTime& now) {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "backup/core/versions.h"
+
 namespace tolvane {
 
 namespace {
@@ -25,6 +27,37 @@ bool RemoveLeftover(platform::FileSystem& files, const std::string& path) {
 }
 
 constexpr int kTemporaryNames = 1000;
+
+// The whole new copy `temp` takes the place of `target`, whose content becomes a version
+// first: renamed, not copied, so its time and attributes (a read-only mark too) go with it.
+// Between the two moves the copy's name is free for a moment; a failure of the second move
+// brings the version back under it.
+long KeepAndMoveIntoPlace(platform::FileSystem& files, const std::string& temp,
+                          const std::string& target, Versions& versions,
+                          platform::FileTime lastWrite) {
+    std::string place;
+    long status = lastWrite.ticks != 0 ? platform::kErrorSuccess
+                                       : files.GetLastWriteTime(target, &lastWrite);
+    if (status == platform::kErrorFileNotFound) {
+        // Gone since it was found: there is nothing to keep.
+        status = files.FlushAndMoveFile(temp, target);
+        if (status != platform::kErrorSuccess) Discard(files, temp);
+        return status;
+    }
+    if (status == platform::kErrorSuccess) status = versions.PlaceFor(target, lastWrite, &place);
+    if (status == platform::kErrorSuccess) status = files.MoveFile(target, place);
+    if (status != platform::kErrorSuccess) {
+        Discard(files, temp);
+        return status;
+    }
+    versions.MarkKept(place);
+    status = files.FlushAndMoveFile(temp, target);
+    if (status != platform::kErrorSuccess) {
+        files.MoveFile(place, target);
+        Discard(files, temp);
+    }
+    return status;
+}
 
 }  // namespace
 
@@ -73,20 +106,26 @@ long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
     if (options.attributes == CopyAttributes::AsCopied ||
         options.sourceAttributes != platform::kAttrArchive)
         files.SetAttributes(temp, platform::kAttrArchive);
-    // A read-only target refuses to be replaced: its mark goes only for the move, and
-    // comes back when the move is not made.
-    std::uint32_t old = 0;
-    const bool readOnlyTarget = targetExists &&
-                                files.GetAttributes(target, &old) == platform::kErrorSuccess &&
-                                (old & platform::kAttrReadOnly) && !(old & platform::kAttrDirectory);
-    if (readOnlyTarget) files.SetAttributes(target, old & ~platform::kAttrReadOnly);
-    // On the disk before it takes the copy's name: a power cut after the rename must not
-    // leave a copy whose data never left the cache.
-    status = files.FlushAndMoveFile(temp, target);
-    if (status != platform::kErrorSuccess) {
-        if (readOnlyTarget) files.SetAttributes(target, old);
-        Discard(files, temp);
-        return status;
+    if (targetExists && options.versions) {
+        status = KeepAndMoveIntoPlace(files, temp, target, *options.versions,
+                                      options.targetLastWrite);
+        if (status != platform::kErrorSuccess) return status;
+    } else {
+        // A read-only target refuses to be replaced: its mark goes only for the move, and
+        // comes back when the move is not made.
+        std::uint32_t old = 0;
+        const bool readOnlyTarget =
+            targetExists && files.GetAttributes(target, &old) == platform::kErrorSuccess &&
+            (old & platform::kAttrReadOnly) && !(old & platform::kAttrDirectory);
+        if (readOnlyTarget) files.SetAttributes(target, old & ~platform::kAttrReadOnly);
+        // On the disk before it takes the copy's name: a power cut after the rename must
+        // not leave a copy whose data never left the cache.
+        status = files.FlushAndMoveFile(temp, target);
+        if (status != platform::kErrorSuccess) {
+            if (readOnlyTarget) files.SetAttributes(target, old);
+            Discard(files, temp);
+            return status;
+        }
     }
     if (options.attributes == CopyAttributes::AsCopied &&
         (copied & ~platform::kAttrArchive & ~platform::kAttrNormal) != 0)

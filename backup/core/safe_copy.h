@@ -12,6 +12,8 @@
 
 namespace tolvane {
 
+class Versions;
+
 enum class CopyAttributes {
     ArchiveOnly,  // the copy ends with the archive attribute alone
     AsCopied,     // the copy keeps the attributes it took over from the source
@@ -43,12 +45,20 @@ struct CopyOptions {
     std::uint64_t sourceSize = kUnknownSize;
     static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
     static constexpr std::uint64_t kCancellableFrom = 8ull << 20;
+    // When set, a target that is there is never written over: once the new copy is whole
+    // beside it, the target is renamed into its place among these versions (its content,
+    // time and attributes as they were) and the new copy takes its name. A target whose
+    // version cannot be made stays as it is, and the copy fails with that step's status.
+    Versions* versions = nullptr;
+    // The target's last-write time when known (0: asked), which names its version.
+    platform::FileTime targetLastWrite = {};
 };
 
 // Copies `source` to `target`, keeping the source's last-modified date-time, through a
 // temporary file in the target's folder that is flushed to the disk and then moved over
 // the target. `targetExists` says whether there is a target to replace: a read-only one
-// loses its read-only mark only for the move itself, and gets it back when the move fails.
+// loses its read-only mark only for the move itself, and gets it back when the move fails
+// (kept as a version, see CopyOptions::versions, it keeps its mark).
 // No temporary file is left behind. The Win32 status of the step that failed, or 0.
 long CopyIntoPlace(platform::FileSystem& files, const std::string& source,
                    const std::string& target, bool targetExists, const CopyOptions& options = {});

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 
+#include "backup/core/versions.h"
 #include "tests/fakes/fake_filesystem.h"
 #include "tests/fakes/fake_clock.h"
 
@@ -18,6 +20,9 @@ const platform::FileTime kNew = fakes::ToFileTime({2024, 1, 16, 8, 0, 0});
 constexpr char kSource[] = "C:\\Docs\\a.txt";
 constexpr char kTarget[] = "E:\\Copies\\a.txt";
 constexpr char kTemp[] = "E:\\Copies\\a.txt.tolvane-tmp";
+// The versions of kTarget, with E: as the program folder.
+constexpr char kVersionsOfTarget[] = "E:\\Versions\\Copies";
+constexpr char kVersionOfOld[] = "E:\\Versions\\Copies\\a (2024-01-15 08.00.00).txt";
 
 // A copy that runs out of memory half-way, as a copy by hand can.
 class OutOfMemoryFiles : public fakes::FakeFileSystem {
@@ -28,7 +33,8 @@ public:
 std::vector<std::string> Names(fakes::FakeFileSystem& files) { return files.List("E:\\Copies"); }
 
 // Every way a copy into place ends: whole under the target's name, or the target exactly
-// as it was (or still not there), and never a temporary file left over.
+// as it was (or still not there), and never a temporary file left over. Keeping versions,
+// the same, with the old target's content kept as a version exactly when it was replaced.
 TEST(CopyIntoPlaceTest, TheTargetIsWholeOrAsItWasAndNoTemporaryFileStays) {
     enum class Old { None, Plain, ReadOnly };
     enum class Fault { None, Partway, MoveRefused, LeftoverOfOurs, LeftoverOfSomebody };
@@ -51,9 +57,12 @@ TEST(CopyIntoPlaceTest, TheTargetIsWholeOrAsItWasAndNoTemporaryFileStays) {
         {"a leftover of ours in the way", Old::Plain, Fault::LeftoverOfOurs, 0},
         {"somebody's file of that name in the way", Old::Plain, Fault::LeftoverOfSomebody, 0},
     };
+    for (const bool keeping : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (keeping ? ", keeping versions" : ""));
+        fakes::FakeClock clock;
         fakes::FakeFileSystem files;
+        Versions versions(files, clock, "E:");
         files.AddDrive('C');
         files.AddDrive('E');
         files.AddFile(kSource, "new content", kNew);
@@ -70,6 +79,7 @@ TEST(CopyIntoPlaceTest, TheTargetIsWholeOrAsItWasAndNoTemporaryFileStays) {
 
         CopyOptions options;
         options.leftover = c.fault == Fault::LeftoverOfOurs ? Leftover::Remove : Leftover::Keep;
+        if (keeping) options.versions = &versions;
         EXPECT_EQ(CopyIntoPlace(files, kSource, kTarget, c.old != Old::None, options), c.status);
 
         if (c.status == 0) {
@@ -93,6 +103,56 @@ TEST(CopyIntoPlaceTest, TheTargetIsWholeOrAsItWasAndNoTemporaryFileStays) {
         if (c.fault == Fault::LeftoverOfSomebody) {
             EXPECT_EQ(files.Content(kTemp), "half");
         }
+        if (keeping && c.status == 0 && c.old != Old::None) {
+            // Renamed as it was: its content, time and attributes, marked kept now.
+            EXPECT_EQ(files.List(kVersionsOfTarget),
+                      std::vector<std::string>{"a (2024-01-15 08.00.00).txt"});
+            EXPECT_EQ(files.Content(kVersionOfOld), "old");
+            EXPECT_EQ(files.LastWrite(kVersionOfOld), kOld);
+            EXPECT_EQ(files.Attributes(kVersionOfOld),
+                      kAttrArchive | (c.old == Old::ReadOnly ? std::uint32_t{kAttrReadOnly} : 0u));
+            ASSERT_EQ(versions.Of(kTarget).size(), 1u);
+            EXPECT_EQ(versions.Of(kTarget)[0].kept, clock.NowAsFileTime());
+        } else {
+            EXPECT_TRUE(files.List(kVersionsOfTarget).empty()) << "no version without a loss";
+        }
+    }
+}
+
+// A copy whose version cannot be made is not replaced: the version is the only place its
+// content would have stayed.
+TEST(CopyIntoPlaceTest, ATargetWhoseVersionCannotBeMadeStaysAsItWas) {
+    const struct Case {
+        const char* what;
+        std::function<void(fakes::FakeFileSystem&)> obstacle;
+    } cases[] = {
+        {"a file where the Versions folder goes",
+         [](fakes::FakeFileSystem& files) { files.AddFile("E:\\Versions", "in the way"); }},
+        {"the versions' folder refused",
+         [](fakes::FakeFileSystem& files) {
+             files.FailWrites("E:\\Versions", platform::kErrorAccessDenied, -1);
+         }},
+        {"the copy held open",
+         [](fakes::FakeFileSystem& files) { files.Lock(kTarget); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes::FakeClock clock;
+        fakes::FakeFileSystem files;
+        files.AddDrive('C');
+        files.AddDrive('E');
+        files.AddFile(kSource, "new content", kNew);
+        files.AddFile(kTarget, "old", kOld, kAttrArchive | kAttrReadOnly);
+        c.obstacle(files);
+        Versions versions(files, clock, "E:");
+        CopyOptions options;
+        options.versions = &versions;
+        EXPECT_NE(CopyIntoPlace(files, kSource, kTarget, true, options), platform::kErrorSuccess);
+        files.Unlock(kTarget);
+        EXPECT_EQ(files.Content(kTarget), "old");
+        EXPECT_EQ(files.Attributes(kTarget), kAttrArchive | kAttrReadOnly);
+        EXPECT_EQ(Names(files), std::vector<std::string>{"a.txt"});
+        EXPECT_TRUE(versions.All().empty());
     }
 }
 

@@ -44,6 +44,11 @@ inline constexpr SettingKey kRunError{"Settings", "RunError", ""};
 inline constexpr SettingKey kRunChecked{"Settings", "RunChecked", ""};
 inline constexpr SettingKey kRunCopied{"Settings", "RunCopied", ""};
 inline constexpr SettingKey kRunNotBackedUp{"Settings", "RunNotBackedUp", ""};
+// How many days a replaced or deleted copy is kept as a previous version ("0": none is
+// kept); what a run's end found kept in the Versions tree: how many, and their bytes.
+inline constexpr SettingKey kVersionDays{"Settings", "VersionDays", "30"};
+inline constexpr SettingKey kRunVersions{"Settings", "RunVersions", ""};
+inline constexpr SettingKey kRunVersionBytes{"Settings", "RunVersionBytes", ""};
 
 // --- Section "Content": where the program is and what the user asked not to see again ---
 inline constexpr SettingKey kAppPath{"Content", "AppPath", ""};

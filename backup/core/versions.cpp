@@ -90,6 +90,19 @@ bool IsVersionName(const std::string& name, const std::string& fileName) {
                        [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; });
 }
 
+int VersionDays(const SettingsStore& settings) {
+    std::string text = settings.Read(setting::kVersionDays);
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(),
+                     [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }))
+        return kDefaultVersionDays;
+    const int days = std::stoi(text);
+    return days <= kMostVersionDays ? days : kDefaultVersionDays;
+}
+
 Versions::Versions(platform::FileSystem& files, platform::Clock& clock, std::string programFolder)
     : files_(files), clock_(clock), programFolder_(std::move(programFolder)) {
     if (!programFolder_.empty() && programFolder_.back() == '\\') programFolder_.pop_back();
@@ -110,27 +123,42 @@ long Versions::PlaceFor(const std::string& mirror, platform::FileTime lastWrite,
     place->clear();
     const std::string folder = FolderOf(mirror);
     if (folder.empty()) return platform::kErrorBadPathname;
-    // Most versions go into a folder that is there already, or one level down from one.
-    long status = files_.CreateDirectory(folder);
-    if (status == platform::kErrorPathNotFound)
-        status = files_.MakeSureDirectoryPathExists(folder + "\\");
-    if (status != platform::kErrorSuccess && status != platform::kErrorAlreadyExists) {
-        std::uint32_t attributes = 0;
-        if (files_.GetAttributes(folder, &attributes) != platform::kErrorSuccess ||
-            !(attributes & platform::kAttrDirectory))
-            return status;
-    }
     const platform::DateTime local = clock_.LocalFileTime(lastWrite);
     const std::string fileName = FileNameOf(mirror);
+    // One question a name when the folder is there (most often, in a run that keeps many
+    // versions: each is a call more to every replaced copy); the folder is made when the
+    // first name's answer says it is not.
+    bool folderMade = false;
     for (int number = 1; number < 10000; ++number) {
         const std::string candidate = folder + "\\" + VersionName(fileName, local, number);
         std::uint32_t attributes = 0;
-        if (files_.GetAttributes(candidate, &attributes) != platform::kErrorSuccess) {
+        const long status = files_.GetAttributes(candidate, &attributes);
+        if (status == platform::kErrorPathNotFound && !folderMade) {
+            if (long made = MakeFolder(folder)) return made;
+            folderMade = true;
+            --number;
+            continue;
+        }
+        if (status != platform::kErrorSuccess) {
             *place = candidate;
             return platform::kErrorSuccess;
         }
     }
     return platform::kErrorFileExists;
+}
+
+long Versions::MakeFolder(const std::string& folder) {
+    // Most versions go into a folder one level down from one that is there.
+    long status = files_.CreateDirectory(folder);
+    if (status == platform::kErrorPathNotFound)
+        status = files_.MakeSureDirectoryPathExists(folder + "\\");
+    if (status == platform::kErrorSuccess || status == platform::kErrorAlreadyExists)
+        return platform::kErrorSuccess;
+    std::uint32_t attributes = 0;
+    if (files_.GetAttributes(folder, &attributes) == platform::kErrorSuccess &&
+        (attributes & platform::kAttrDirectory))
+        return platform::kErrorSuccess;
+    return status;
 }
 
 void Versions::MarkKept(const std::string& place) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/core/settings_store.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -50,6 +51,13 @@ std::string VersionName(const std::string& fileName, const platform::DateTime& l
                         int number = 1);
 // Whether `name` is a version of `fileName` (VersionName of it, with any time and number).
 bool IsVersionName(const std::string& name, const std::string& fileName);
+
+// How many days versions are kept, as the setting "VersionDays" says: 0 keeps none (a copy
+// is replaced or deleted as it is, and the versions there are go at the next run's end);
+// a value that is not a whole number from 0 to kMostVersionDays reads as the default, 30.
+inline constexpr int kDefaultVersionDays = 30;
+inline constexpr int kMostVersionDays = 36500;
+int VersionDays(const SettingsStore& settings);
 
 class Versions {
 public:
@@ -88,6 +96,8 @@ public:
 
 private:
     void RemoveEmptiedFolders(const std::vector<KeptVersion>& removed);
+    // Makes the versions' folder `folder`: the status, 0 when it is there.
+    long MakeFolder(const std::string& folder);
     platform::FileSystem& files_;
     platform::Clock& clock_;
     std::string programFolder_;  // without a trailing backslash

@@ -4,6 +4,7 @@
 
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_filesystem.h"
+#include "tests/fakes/fake_registry.h"
 
 namespace tolvane {
 namespace {
@@ -52,6 +53,24 @@ TEST(VersionNameTest, TellsAFilesVersionsFromOtherNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.version, IsVersionName(c.name, "report.docx"));
+    }
+}
+
+TEST(VersionDaysTest, AWholeNumberOfDaysOrThirty) {
+    const struct {
+        const char* stored;  // nullptr: not stored
+        int days;
+    } cases[] = {
+        {nullptr, 30}, {"", 30},   {"7", 7},     {" 90 ", 90},   {"0", 0},
+        {"-1", 30},    {"7x", 30}, {"1.5", 30},  {"36500", 36500}, {"36501", 30},
+        {"99999999999", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "not stored");
+        fakes::FakeRegistry registry;
+        SettingsStore settings(registry);
+        if (c.stored) settings.Write(setting::kVersionDays, c.stored);
+        EXPECT_EQ(VersionDays(settings), c.days);
     }
 }
 

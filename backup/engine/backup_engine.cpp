@@ -52,7 +52,30 @@ BackupEngine::BackupEngine(AppContext& app, ListView& view, Exclusions& exclusio
       mirrorFolders_(app.os.files, app.programFolder),
       copies_(app.os.files, app.toolkit, stopRequested_, [this](CopyOutcome& o) { Apply(o); }),
       freeSpace_(app.services, app.os.clock, app.programFolder, copies_),
-      listings_(app.os.files) {}
+      listings_(app.os.files),
+      versions_(app.os.files, app.os.clock, app.programFolder) {
+    // A copy that does not fit takes the room of the oldest versions before the run stops.
+    freeSpace_.MakeRoom = [this](std::uint64_t bytes) {
+        const VersionTally removed = versions_.RemoveOldestFor(bytes);
+        Stats.removedForSpace += removed;
+        return removed.bytes;
+    };
+}
+
+int BackupEngine::VersionDaysNow() {
+    if (!versionDays_) versionDays_ = VersionDays(app_.settings);
+    return *versionDays_;
+}
+
+Versions* BackupEngine::VersionsForReplaced() {
+    return keepVersions_ && VersionDaysNow() > 0 ? &versions_ : nullptr;
+}
+
+void BackupEngine::EndVersions() {
+    Stats.removedByAge += versions_.RemoveOlderThan(VersionDaysNow());
+    Stats.versionsKept = versions_.Count();
+    Stats.versionsCounted = true;
+}
 
 BackupEngine::RunScope::RunScope(BackupEngine& engine, RunTrigger trigger) : engine_(engine) {
     if (engine_.runDepth_++ > 0) return;
@@ -335,14 +358,19 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
     copy.sourceAttributes = source.attributes;
     copy.leftover = LeftoverOf(sFile);
     copy.bytes = source.size;
+    if (backupExists) {
+        copy.versions = VersionsForReplaced();
+        copy.backupLastWrite = backup.lastWrite;
+    }
     listings_.Writing(mirror);
     if (copies_.Pooled()) {
         copies_.HandOver(std::move(copy));
         return;
     }
-    copy.status =
-        CopyIntoPlace(app_.os.files, sFile, mirror, backupExists,
-                      {CopyAttributes::ArchiveOnly, source.attributes, nullptr, copy.leftover});
+    CopyOptions options{CopyAttributes::ArchiveOnly, source.attributes, nullptr, copy.leftover};
+    options.versions = copy.versions;
+    options.targetLastWrite = copy.backupLastWrite;
+    copy.status = CopyIntoPlace(app_.os.files, sFile, mirror, backupExists, options);
     app_.toolkit.DoEvents();
     FinishCopy(copy);
 }
@@ -360,6 +388,7 @@ void BackupEngine::ClearRunFlags() {
     drives_.Forget();
     AskAfresh();
     copiesFileSystemKnown_ = false;
+    versionDays_.reset();
 }
 
 void BackupEngine::BackUpAll() {

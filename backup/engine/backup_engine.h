@@ -6,6 +6,7 @@
 // and the re-scan of the watched folders (rescan) each have a room of their own.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "backup/core/last_run.h"
 #include "backup/core/run_log.h"
 #include "backup/core/run_stats.h"
+#include "backup/core/versions.h"
 #include "backup/engine/copy_batch.h"
 #include "backup/engine/folder_listings.h"
 #include "backup/engine/free_space.h"
@@ -82,6 +84,19 @@ public:
     // Whether a temporary file beside the copy of `source` is a leftover of ours: unless
     // a listed file has its own copy under that name.
     Leftover LeftoverOf(const std::string& source) const;
+    // --- Previous versions ---
+    // Where a copy about to be replaced is kept: the Versions tree, or none when the
+    // setting "VersionDays" is 0 (read once a run or action, see ClearRunFlags).
+    Versions* VersionsForReplaced();
+    // The number of days of "VersionDays", as this run reads it.
+    int VersionDaysNow();
+    Versions& KeptVersions() { return versions_; }
+    // For the benchmark: false replaces each copy's content as a copy did before versions
+    // were kept (the temporary file moved over it).
+    void SetKeepVersions(bool on) { keepVersions_ = on; }
+    // The run's end lets go of the versions older than the days and counts those left.
+    void EndVersions();
+
     // The run is over: the view drops its progress.
     void EndProgress() const { view_.EndProgress(); }
 
@@ -228,6 +243,9 @@ private:
     std::unordered_set<std::string> temporaryNamedRows_;
     // Folders told by TellNotWatched, with why.
     std::vector<std::pair<std::string, std::string>> notWatched_;
+    Versions versions_;
+    bool keepVersions_ = true;
+    std::optional<int> versionDays_;
 };
 
 }  // namespace tolvane

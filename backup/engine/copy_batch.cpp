@@ -39,7 +39,8 @@ void CopyQueue::HandOver(CopyOutcome outcome) {
     if (large && largeInFlight_ > 0) WaitAll();
     Collect(true);
     outcome.ticket = pool_->Submit({outcome.source, outcome.mirror, outcome.backupExists,
-                                    outcome.sourceAttributes, outcome.leftover, outcome.bytes});
+                                    outcome.sourceAttributes, outcome.leftover, outcome.bytes,
+                                    outcome.versions, outcome.backupLastWrite});
     ++inFlight_;
     inFlightBytes_ += outcome.bytes;
     if (large) ++largeInFlight_;

@@ -34,6 +34,8 @@ struct CopyOutcome {
     std::uint32_t sourceAttributes = 0;
     Leftover leftover = Leftover::Keep;
     std::uint64_t bytes = 0;  // the new copy's size, counted off the free space
+    Versions* versions = nullptr;  // where the copy it replaces is kept (CopyOptions)
+    platform::FileTime backupLastWrite = {};  // the copy's time, when there is one
 };
 
 class CopyQueue {

@@ -100,6 +100,8 @@ void CopyPool::Work() {
             CopyOptions options{CopyAttributes::ArchiveOnly, job.sourceAttributes, &cancel_,
                                 job.leftover};
             options.sourceSize = job.sourceSize;
+            options.versions = job.versions;
+            options.targetLastWrite = job.targetLastWrite;
             status = CopyIntoPlace(files_, job.source, job.target, job.targetExists, options);
         } catch (...) {
         }

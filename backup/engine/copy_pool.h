@@ -30,6 +30,8 @@ struct CopyJob {
     std::uint32_t sourceAttributes = 0;
     Leftover leftover = Leftover::Keep;
     std::uint64_t sourceSize = CopyOptions::kUnknownSize;
+    Versions* versions = nullptr;  // see CopyOptions::versions
+    platform::FileTime targetLastWrite = {};
 };
 
 class CopyPool {

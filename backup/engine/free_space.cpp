@@ -15,6 +15,13 @@ bool FreeSpace::Reserve(std::uint64_t size, const std::string& copy) {
         copies_.WaitAll();
         fits = FitsNow(needed, copies_.InFlightBytes());
     }
+    if (!fits && MakeRoom) {
+        // Room made for the copy: the copies in flight have ended first, so that none is
+        // moving a version while the oldest go.
+        copies_.WaitAll();
+        fits = FitsNow(needed, copies_.InFlightBytes());
+        while (!fits && MakeRoom(needed - free_) > 0) fits = FitsNow(needed, copies_.InFlightBytes());
+    }
     if (!fits) {
         services_.ui().MessageBox("Not enough space to back up " + copy, platform::kMbOk,
                                   kProductName);

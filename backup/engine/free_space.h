@@ -3,6 +3,7 @@
 // is, and the bytes counted off it since for the copies handed over, so that a run of
 // thousands of small files does not ask the drive for each.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "backup/engine/copy_batch.h"
@@ -46,6 +47,10 @@ public:
     void Take(std::uint64_t needed) { free_ -= needed; }
     // The drive is asked at the next question (a new run or re-scan).
     void Forget() { known_ = false; }
+    // Frees at least the bytes asked for when it can (the oldest previous versions go),
+    // before a file is said not to fit; answers the bytes freed (0: nothing is left to
+    // free). Unset: nothing is freed.
+    std::function<std::uint64_t(std::uint64_t bytes)> MakeRoom;
 
 private:
     void Ask(std::uint64_t inFlight);

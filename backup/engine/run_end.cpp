@@ -35,10 +35,22 @@ void EndStoppedRun(AppContext& app, BackupEngine& engine) {
 void LogRun(AppContext& app, BackupEngine& engine, RunEnding ending) {
     if (!engine.Stats.open) return;
     engine.Stats.open = false;
+    // A run stopped by Exit (or the session's end) leaves the versions for the next one.
+    if (ending == RunEnding::Ended) EndVersions(app, engine);
     // The answer is not looked at: a log that cannot be written (locked, read-only, a
     // full disk, a folder by its name) costs the run nothing; its lines are kept, and the
     // next run writes them first.
     engine.Log.Write(app.programFolder, RunLogLines(engine.Stats, app.os.clock.Now(), ending));
+}
+
+void EndVersions(AppContext& app, BackupEngine& engine) {
+    engine.EndVersions();
+    // Written where the user looks for it (the registry and Backupkey.reg), with the
+    // number of days it stands for.
+    if (app.settings.Read(setting::kVersionDays).empty())
+        app.settings.Write(setting::kVersionDays, setting::kVersionDays.fallback);
+    app.settings.Write(setting::kRunVersions, std::to_string(engine.Stats.versionsKept.count));
+    app.settings.Write(setting::kRunVersionBytes, std::to_string(engine.Stats.versionsKept.bytes));
 }
 
 void ReportBrokenRun(AppContext& app, const RunSteps& steps) {

@@ -42,6 +42,11 @@ void EndStoppedRun(AppContext& app, BackupEngine& engine);
 // written.
 void LogRun(AppContext& app, BackupEngine& engine, RunEnding ending);
 
+// The end of a run for the previous versions: those older than "VersionDays" go, and
+// what is left is counted for the log and recorded for the report ("RunVersions",
+// "RunVersionBytes"). LogRun does it at a run's end.
+void EndVersions(AppContext& app, BackupEngine& engine);
+
 // "The backup stopped before it was complete: ...": a step broke off unexpectedly.
 void ReportBrokenRun(AppContext& app, const RunSteps& steps);
 

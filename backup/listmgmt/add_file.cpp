@@ -124,9 +124,13 @@ void BackUpChosenFile(ListContext& c, const std::string& sFile) {
     platform::FileInfo backup;
     const bool backupExists =
         files.GetFileInfo(mirror, &backup) == platform::kErrorSuccess && !backup.IsFolder();
-    const long status =
-        CopyIntoPlace(files, sFile, mirror, backupExists,
-                      {CopyAttributes::AsCopied, 0, nullptr, c.engine.LeftoverOf(sFile)});
+    // The copy it replaces is kept as a previous version, as a run keeps it.
+    CopyOptions options{CopyAttributes::AsCopied, 0, nullptr, c.engine.LeftoverOf(sFile)};
+    if (backupExists) {
+        options.versions = c.engine.VersionsForReplaced();
+        options.targetLastWrite = backup.lastWrite;
+    }
+    const long status = CopyIntoPlace(files, sFile, mirror, backupExists, options);
     if (status != platform::kErrorSuccess) {
         if (MapFileError(status).number == kErrPathNotFound) return;
         c.rows.AddRow(LowerPath(sFile));

@@ -312,11 +312,19 @@ bool SelectionModes::DeleteBackup(const std::string& source) {
     const std::string backup = MirrorPath(c_.app.programFolder, source);
     platform::FileInfo info;
     if (files.GetFileInfo(backup, &info) == kErrorSuccess && !info.IsFolder()) {
-        // The copy of a single-file add keeps a read-only attribute it took from its
-        // source; the user asked for the copy to go, and it goes.
-        if (info.attributes & platform::kAttrReadOnly)
-            files.SetAttributes(backup, platform::kAttrArchive);
-        if (files.DeleteFile(backup) != kErrorSuccess) return true;
+        // The copy goes from the list's tree, yet stays a while as a previous version
+        // (renamed as it is): a delete chosen by mistake costs nothing. A copy that cannot
+        // be kept stays where it is, as one that cannot be deleted does.
+        if (VersionDays(c_.app.settings) > 0) {
+            if (c_.engine.KeptVersions().Keep(backup, backup) != kErrorSuccess) return true;
+        } else {
+            // No versions are kept. The copy of a single-file add keeps a read-only
+            // attribute it took from its source; the user asked for the copy to go, and
+            // it goes.
+            if (info.attributes & platform::kAttrReadOnly)
+                files.SetAttributes(backup, platform::kAttrArchive);
+            if (files.DeleteFile(backup) != kErrorSuccess) return true;
+        }
     }
 
     const std::string mirrorFolder = FolderBefore(backup);

@@ -1,6 +1,8 @@
 #include "backup/report/report.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "backup/core/last_run.h"
 #include "winservices/calendar.h"
@@ -69,6 +71,31 @@ std::string NextBackupSentence(const SettingsStore& settings, platform::Locale& 
     }
 }
 
+// "1.5 MB": a size as people read it.
+std::string SizeText(std::uint64_t bytes) {
+    static const char* const kUnits[] = {"KB", "MB", "GB", "TB"};
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    double size = static_cast<double>(bytes) / 1024;
+    int unit = 0;
+    for (; size >= 1024 && unit < 3; ++unit) size /= 1024;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", size, kUnits[unit]);
+    return text;
+}
+
+// What the last run's end found kept of the previous versions; empty when none (or no
+// run has counted them yet).
+std::string VersionsSentence(const SettingsStore& settings) {
+    const std::string count = settings.Read(setting::kRunVersions);
+    const std::string bytes = settings.Read(setting::kRunVersionBytes);
+    const auto isNumber = [](const std::string& text) {
+        return !text.empty() && text.size() <= 19 &&
+               text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!isNumber(count) || !isNumber(bytes) || std::stoull(count) == 0) return "";
+    return "Previous versions kept: " + count + " (" + SizeText(std::stoull(bytes)) + ")";
+}
+
 }  // namespace
 
 ReportMessage BuildReport(const SettingsStore& settings, platform::Locale& locale,
@@ -82,8 +109,11 @@ ReportMessage BuildReport(const SettingsStore& settings, platform::Locale& local
     const std::string status = run.allBackedUp ? "All files were backed up successfully. "
                                                : "Not all files could be backed up. ";
     const DateTime today = winservices::DateOnly(clock.Now());
-    const std::string body = "Last backup was on " + run.day + " at " + run.time + "\r\r" +
-                             status + "\r\r" + NextBackupSentence(settings, locale, today, inputs);
+    const std::string next = NextBackupSentence(settings, locale, today, inputs);
+    std::string body = "Last backup was on " + run.day + " at " + run.time + "\r\r" + status +
+                       "\r\r" + next;
+    const std::string versions = VersionsSentence(settings);
+    if (!versions.empty()) body += (next.empty() ? "" : "\r\r") + versions;
     if (inputs.failureRows > 0)
         return {body + "\r\rWould you like to see a list of the files not backed up?",
                 platform::kMbYesNo | platform::kMbDefaultButton1, true};

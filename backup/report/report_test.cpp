@@ -188,6 +188,50 @@ TEST(Report, TextsTheLocaleCannotReadGiveNoWrongDate) {
     }
 }
 
+// What the last run's end found kept of the previous versions closes the body; nothing
+// is said of them when there are none, or when no run has counted them yet.
+TEST(Report, ThePreviousVersionsKeptAreToldWhenThereAreAny) {
+    const std::vector<std::pair<const char*, const char*>> lastRun = {
+        {"LastDay", "1/15/2024"}, {"LastTime", "9:15:00 AM"}};
+    auto With = [&](std::vector<std::pair<const char*, const char*>> more) {
+        more.insert(more.begin(), lastRun.begin(), lastRun.end());
+        return more;
+    };
+    const std::string next = "The next scheduled backup is at 12:15:00 PM";
+    const std::vector<Case> cases = {
+        {"never counted", kJan15, lastRun, Mode(1), Body("1/15/2024", "9:15:00 AM", kAllGood, next)},
+        {"none kept",
+         kJan15,
+         With({{"RunVersions", "0"}, {"RunVersionBytes", "0"}}),
+         Mode(1),
+         Body("1/15/2024", "9:15:00 AM", kAllGood, next)},
+        {"a few bytes",
+         kJan15,
+         With({{"RunVersions", "2"}, {"RunVersionBytes", "700"}}),
+         Mode(1),
+         Body("1/15/2024", "9:15:00 AM", kAllGood, next) + "\r\rPrevious versions kept: 2 (700 bytes)"},
+        {"megabytes",
+         kJan15,
+         With({{"RunVersions", "12"}, {"RunVersionBytes", "3670016"}}),
+         Mode(1),
+         Body("1/15/2024", "9:15:00 AM", kAllGood, next) + "\r\rPrevious versions kept: 12 (3.5 MB)"},
+        {"manual mode has no next sentence",
+         kJan15,
+         With({{"RunVersions", "1"}, {"RunVersionBytes", "5368709120"}}),
+         Mode(3),
+         Body("1/15/2024", "9:15:00 AM", kAllGood, "") + "Previous versions kept: 1 (5.0 GB)"},
+        {"a record that does not read",
+         kJan15,
+         With({{"RunVersions", "x"}, {"RunVersionBytes", "700"}}),
+         Mode(1),
+         Body("1/15/2024", "9:15:00 AM", kAllGood, next)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReportOf(c).text, c.text);
+    }
+}
+
 TEST(Report, FailuresAreOfferedWithYesAsTheDefault) {
     fakes::FakeOs os;
     SettingsStore settings(os.registry);

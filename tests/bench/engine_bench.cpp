@@ -16,8 +16,12 @@
 // The real window's figures are the medians of a few rounds (--rounds, 3 by default), each
 // beside its own bare loops; --window-rounds N measures only those.
 // --alone measures only the engine alone on each tree.
+// --versions N measures only what keeping previous versions costs: a run replacing 1,000
+// changed small copies (its end counting the versions), against the same run with keeping
+// switched off (each copy's old content replaced as it was before versions were kept), in
+// N pairs taken in turn (ABBA); the whole benchmark ends with it too.
 // Usage: engine_bench [work folder] [--rounds N | --window-rounds N | --progress-cost PAIRS |
-//                                    --alone]
+//                                    --alone | --versions N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -366,9 +370,86 @@ void ReportWindow(const WindowRatios& ratios, int rounds) {
 
 }  // namespace
 
+// A run replacing 1,000 changed small copies, keeping each old copy as a version (and the
+// run's end letting go of the old ones and counting the rest), against the same run with
+// keeping switched off. Each run starts from the same state: the copies made, the sources'
+// times moved on, no versions. Prints each pair and the median ratio.
+void VersionsCost(platform::FileSystem& fs, const tolvane::AppContext& base,
+                  const std::string& work, int pairs) {
+    const std::vector<std::string> sources = MakeTree(fs, work + "\\vsrc", 10, 100, 0);
+    std::vector<platform::FileTime> times(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) fs.GetLastWriteTime(sources[i], &times[i]);
+    struct Side {
+        tolvane::AppContext app;
+        BenchView view;
+        bool failed = false;
+        tolvane::Exclusions exclusions;
+        tolvane::BackupEngine engine;
+        Side(const tolvane::AppContext& context, const std::vector<std::string>& rows, bool keep)
+            : app(context), exclusions(context.settings), engine(app, view, exclusions, failed) {
+            driver::RemoveTree(app.programFolder);
+            driver::MakeFolders(app.programFolder);
+            for (const auto& path : rows) view.AddRow(path);
+            engine.SetKeepVersions(keep);
+            engine.BackUpAll();  // the copies to replace
+        }
+    };
+    tolvane::AppContext with = base, without = base;
+    with.programFolder = work + "\\TolvaneV1";
+    without.programFolder = work + "\\TolvaneV0";
+    Side keeping(with, sources, true), replacing(without, sources, false);
+    int shift = 0;
+    double endSeconds = 0;  // of the last run keeping versions: its end's share
+    // One timed run: the sources changed since their copies, then the run and its end.
+    auto run = [&](Side& side) {
+        ++shift;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            fs.SetLastWriteTime(sources[i],
+                                platform::FileTime{times[i].ticks + shift * 36000000000ull});
+        driver::RemoveTree(side.app.programFolder + "\\Versions");
+        side.engine.Stats = tolvane::RunStats();
+        const auto start = Clock::now();
+        side.engine.BackUpAll();
+        if (&side == &keeping) {
+            const auto end = Clock::now();
+            side.engine.EndVersions();
+            endSeconds = Since(end);
+        }
+        const double seconds = Since(start);
+        if (side.failed || side.engine.Stats.copied != static_cast<long>(sources.size()))
+            std::printf("warning: %ld of %zu copied, %d failure rows\n", side.engine.Stats.copied,
+                        sources.size(), side.view.FailureCount());
+        return seconds;
+    };
+    std::printf("\nA run replacing 1,000 changed small copies (%d copy workers):\n",
+                keeping.engine.CopyWorkers());
+    std::vector<double> ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double kept, replaced;
+        if (pair % 2 == 0) {
+            kept = run(keeping);
+            replaced = run(replacing);
+        } else {
+            replaced = run(replacing);
+            kept = run(keeping);
+        }
+        const tolvane::VersionTally tally = keeping.engine.Stats.versionsKept;
+        std::printf("pair %2d: keeping versions %6.2f s (%ld kept; the end %.2f s), replacing "
+                    "%6.2f s, ratio %.3f\n",
+                    pair + 1, kept, tally.count, endSeconds, replaced, kept / replaced);
+        std::fflush(stdout);
+        ratios.push_back(kept / replaced);
+    }
+    const double median = Median(ratios);
+    std::printf("%-36s median ratio %.3f (goal <= 1.10)%s\n", "keeping versions / replacing",
+                median, median <= 1.1 ? "" : "   MISSED");
+    for (const char* folder : {"\\vsrc", "\\TolvaneV1", "\\TolvaneV0"})
+        driver::RemoveTree(work + folder);
+}
+
 int main(int argc, char** argv) {
     std::string work = driver::ThisProgramFolder() + "\\engine-bench";
-    int progressPairs = 0, rounds = 3;
+    int progressPairs = 0, rounds = 3, versionPairs = 0;
     bool windowOnly = false, aloneOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--progress-cost") == 0 && i + 1 < argc) {
@@ -376,6 +457,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--window-rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
             windowOnly = true;
+        } else if (std::strcmp(argv[i], "--versions") == 0 && i + 1 < argc) {
+            versionPairs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--alone") == 0) {
             aloneOnly = true;
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
@@ -395,6 +478,11 @@ int main(int argc, char** argv) {
     tolvane::SettingsStore settings(os.registry, "Tolvane engine benchmark");
 
     const std::string src = work + "\\src", program = work + "\\Tolvane", bare = work + "\\bare";
+    if (versionPairs > 0) {
+        driver::MakeFolders(work);
+        VersionsCost(os.files, {p, toolkit, services, settings, program}, work, versionPairs);
+        return 0;
+    }
     std::printf("Generating 10,000 files in 100 folders under %s ...\n", src.c_str());
     std::fflush(stdout);
     const std::vector<std::string> sources = MakeTree(os.files, src, 100, 100, 0);
@@ -588,5 +676,6 @@ int main(int argc, char** argv) {
     for (int f = 1; f <= 50; ++f) settings.Delete("Folders", std::to_string(f));
 
     treeRescan();
+    VersionsCost(os.files, app, work, rounds * 2);
     return 0;
 }
