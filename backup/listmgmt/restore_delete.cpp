@@ -256,9 +256,10 @@ void SelectionModes::RestoreFile(const std::string& source, const std::string& v
     if (version.empty()) files.SetAttributes(backup, platform::kAttrArchive);
     platform::FileInfo old;
     const bool sourceExists = files.GetFileInfo(source, &old) == kErrorSuccess && !old.IsFolder();
-    // What the source holds now is kept first, so a restore made by mistake can be undone.
-    // Without that keep the source is not overwritten: losing it unseen is the worse fault.
-    if (sourceExists && SourceNeedsKeeping(backup, old, from)) {
+    // What the source holds now is kept first, so a restore made by mistake can be undone
+    // (unless the user keeps no versions: VersionDays 0). Without that keep the source is
+    // not overwritten: losing it unseen is the worse fault.
+    if (sourceExists && VersionDays(c_.app.settings) > 0 && SourceNeedsKeeping(backup, old, from)) {
         Versions versions(files, c_.app.os.clock, c_.app.programFolder);
         const long kept = versions.KeepCopyOf(backup, source);
         if (kept != kErrorSuccess) {

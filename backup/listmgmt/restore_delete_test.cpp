@@ -203,6 +203,7 @@ TEST_F(RestoreDeleteTest, RestoreKeepsTheFileItOverwritesUnlessItHoldsWhatIsKept
         platform::FileTime lastWrite;
         bool olderVersion;    // a version "old" of Sunday is kept already
         bool kept;
+        const char* days = nullptr;  // "VersionDays", when set
     } cases[] = {
         {"changed since the copy", "my edits", kTuesday, false, true},
         {"same size, another time", "copy", kTuesday, false, true},
@@ -210,10 +211,12 @@ TEST_F(RestoreDeleteTest, RestoreKeepsTheFileItOverwritesUnlessItHoldsWhatIsKept
         {"what the copy holds", "copy", kMonday, false, false},
         {"what a version holds", "old", kSunday, true, false},
         {"missing", nullptr, kMonday, false, false},
+        {"changed, with no versions kept", "my edits", kTuesday, false, false, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EngineWorld world;
+        if (c.days) world.Put("Settings", "VersionDays", c.days);
         world.os.files.AddFile(mirror, "copy", kMonday);
         if (c.content)
             world.os.files.AddFile(source, c.content, c.lastWrite,
