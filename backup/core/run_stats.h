@@ -25,6 +25,10 @@ struct RunStats {
     long copied = 0;
     std::uint64_t bytesCopied = 0;
     std::vector<NotBackedUp> notBackedUp;
+    // Most copies would have been replaced at once and the run replaced none: how many
+    // had changed, of how many copies. 0: the run replaced copies as usual.
+    long massChanged = 0;
+    long massCopies = 0;
 
     // Starts counting a new run.
     void Begin(RunTrigger why, const platform::DateTime& now) {

@@ -44,6 +44,9 @@ inline constexpr SettingKey kRunError{"Settings", "RunError", ""};
 inline constexpr SettingKey kRunChecked{"Settings", "RunChecked", ""};
 inline constexpr SettingKey kRunCopied{"Settings", "RunCopied", ""};
 inline constexpr SettingKey kRunNotBackedUp{"Settings", "RunNotBackedUp", ""};
+// How many copies it did not replace because most files had changed at once; empty when
+// it replaced as usual.
+inline constexpr SettingKey kRunNotReplaced{"Settings", "RunNotReplaced", ""};
 
 // --- Section "Content": where the program is and what the user asked not to see again ---
 inline constexpr SettingKey kAppPath{"Content", "AppPath", ""};
