@@ -93,6 +93,8 @@ void RecordRun(SettingsStore& settings, platform::Locale& locale, const platform
     settings.Write(setting::kRunChecked, count(counts ? counts->checked : 0));
     settings.Write(setting::kRunCopied, count(counts ? counts->copied : 0));
     settings.Write(setting::kRunNotBackedUp, count(counts ? counts->notBackedUp : 0));
+    settings.Write(setting::kRunNotReplaced,
+                   counts && counts->notReplaced > 0 ? std::to_string(counts->notReplaced) : "");
     // An older store becomes a newer one here, or its LastDay and LastTime would go on
     // standing for the last run. Its LastTime was taken to be of LastDay until now.
     if (OlderStore(settings))
@@ -129,6 +131,9 @@ LastBackup ReadLastBackup(const SettingsStore& settings, platform::Locale& local
         locale.ParseInteger(settings.Read(setting::kRunNotBackedUp), &notBackedUp)) {
         backup.countsKnown = true;
         backup.counts = {checked, copied, notBackedUp};
+        long notReplaced = 0;
+        if (locale.ParseInteger(settings.Read(setting::kRunNotReplaced), &notReplaced))
+            backup.counts.notReplaced = notReplaced;
     }
     return backup;
 }

@@ -5,6 +5,10 @@
 //     every-N-hours mode counts from the right day;
 //   - RunDay, RunTime, RunError: the day and time of the last run that really ran, and
 //     "1" when it left files not backed up. The report tells of these alone.
+//   - RunChecked, RunCopied, RunNotBackedUp: its counts; RunNotReplaced: the copies it
+//     held back because most files had changed at once (a key of its own: RunError is
+//     read as "1" or not by older programs and the report, and a held-back run is one
+//     that left files not backed up as well).
 // A store from before these keys has LastDay and LastTime only; they stand for the last
 // run until something other than a run writes over them, and then they are kept as the
 // run record first.
@@ -21,6 +25,9 @@ struct RunCounts {
     long checked = 0;      // files it came to
     long copied = 0;       // files it copied
     long notBackedUp = 0;  // files (and folders) it could not back up
+    // copies it did not replace because most files had changed at once (counted in
+    // notBackedUp too)
+    long notReplaced = 0;
 };
 
 // The last run that really ran, as the tray's state reads it.

@@ -67,6 +67,14 @@ std::string RunLogLines(const RunStats& stats, const platform::DateTime& end, Ru
                         std::to_string(stats.copied) + " copied, " +
                         std::to_string(stats.bytesCopied) + " bytes copied, " +
                         std::to_string(stats.notBackedUp.size()) + " not backed up\r\n";
+    if (stats.massChanged > 0) {
+        // Said once, before the files it held back: each of them is listed below with it.
+        lines += "  Most files changed at once (" + std::to_string(stats.massChanged) + " of " +
+                 std::to_string(stats.massCopies) + " backed-up files): no backup copy was replaced" +
+                 (stats.trigger == RunTrigger::Scheduled ? "; the backup waits for Update now"
+                                                         : ", as the user answered No") +
+                 "\r\n";
+    }
     const VersionTally removed = [&] {
         VersionTally both = stats.removedByAge;
         return both += stats.removedForSpace;

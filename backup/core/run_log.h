@@ -1,6 +1,7 @@
 #pragma once
 // Tolvane.log in the program folder: one line a run (its start and end, what started
-// it, and its counts), then one line for each file it did not back up, with the reason.
+// it, and its counts), then one line for each file it did not back up, with the reason,
+// after a line that says so when most files had changed at once and no copy was replaced.
 // Written at the end of a run in one append; at 1 MB it becomes Tolvane.log.1 (replacing
 // the one before) and a new log begins, or, when the old one cannot be replaced, the log
 // keeps only its newest half: it stays bounded either way. A log that cannot be written is

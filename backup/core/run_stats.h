@@ -32,6 +32,10 @@ struct RunStats {
     VersionTally removedByAge;
     bool versionsCounted = false;
     VersionTally versionsKept;
+    // Most copies would have been replaced at once and the run replaced none: how many
+    // had changed, of how many copies. 0: the run replaced copies as usual.
+    long massChanged = 0;
+    long massCopies = 0;
 
     // Starts counting a new run.
     void Begin(RunTrigger why, const platform::DateTime& now) {

@@ -49,6 +49,9 @@ inline constexpr SettingKey kRunNotBackedUp{"Settings", "RunNotBackedUp", ""};
 inline constexpr SettingKey kVersionDays{"Settings", "VersionDays", "30"};
 inline constexpr SettingKey kRunVersions{"Settings", "RunVersions", ""};
 inline constexpr SettingKey kRunVersionBytes{"Settings", "RunVersionBytes", ""};
+// How many copies it did not replace because most files had changed at once; empty when
+// it replaced as usual.
+inline constexpr SettingKey kRunNotReplaced{"Settings", "RunNotReplaced", ""};
 
 // --- Section "Content": where the program is and what the user asked not to see again ---
 inline constexpr SettingKey kAppPath{"Content", "AppPath", ""};

@@ -322,6 +322,10 @@ void BackupEngine::BackUpAutomatic(const std::string& sFile) {
         const TimeMatch match =
             MatchCopyTime(CopiesFileSystem(), source.lastWrite, backup.lastWrite);
         if (match == TimeMatch::Same) return;  // up to date
+        if (ReplaceNoCopy) {
+            TellFailure(FailureRecord::NotReplaced(sFile));
+            return;
+        }
         mirrorFolders_.Known(mirrorFolder);
         if (view_.AskBeforeReplacingNewer() && match == TimeMatch::CopyNewer) {
             const int answer = app_.services.ui().MessageBox(
@@ -385,19 +389,21 @@ void BackupEngine::ClearRunFlags() {
     // A run that fits says "Backup complete" again, however full the drive was before.
     NoSpace = false;
     UnavailableDrive.clear();
+    ReplaceNoCopy = false;
     drives_.Forget();
     AskAfresh();
     copiesFileSystemKnown_ = false;
     versionDays_.reset();
 }
 
-void BackupEngine::BackUpAll() {
+void BackupEngine::BackUpAll(const MassChangeAnswer& onMassChange) {
     view_.ClearFailures();
     // The pass looks at every row afresh: files a folder add handled just before are
     // checked again and their failures told again, so they are counted once, here. What
     // was copied before stays copied.
     Stats.checked = 0;
     Stats.notBackedUp.clear();
+    Stats.massChanged = Stats.massCopies = 0;
     app_.toolkit.DoEvents();
     ClearRunFlags();
     exclusions_.Reload();
@@ -415,6 +421,18 @@ void BackupEngine::BackUpAll() {
         for (int row = 0; row < view_.RowCount(); ++row) ++rowsInFolder_[RowFolder(view_.Row(row))];
     }
     CopyBatch batch(*this);
+    if (onMassChange) {
+        // Counted on the pass's own listings: the copies' folders listed here are the
+        // ones the pass asks next.
+        const MassChange change = CountMassChange(
+            {view_, exclusions_, app_.programFolder, CopiesFileSystem(), listings_,
+             [this](const std::string& source) { return WorthListing(source); }, listingsOn_});
+        if (change.IsMass() && !onMassChange(change)) {
+            ReplaceNoCopy = true;
+            Stats.massChanged = change.replaced;
+            Stats.massCopies = change.copies;
+        }
+    }
     const int rows = view_.RowCount();
     for (int row = 0; row < rows; ++row) {
         app_.toolkit.DoEvents();

@@ -21,6 +21,7 @@
 #include "backup/engine/copy_batch.h"
 #include "backup/engine/folder_listings.h"
 #include "backup/engine/free_space.h"
+#include "backup/engine/mass_change.h"
 #include "backup/engine/mirror_folders.h"
 #include "backup/list/exclusions.h"
 #include "backup/list/failure_record.h"
@@ -47,8 +48,10 @@ public:
     // adding of files), which the list's commands set: their floor is above the engine's.
     std::function<void(const std::string& sFile)> SingleFileMode;
     // Every row of the list through Back_Up, after clearing the failure list and the
-    // flags of the run before.
-    void BackUpAll();
+    // flags of the run before. With `onMassChange`, the rows are counted first, and a
+    // run that would replace most copies at once (see mass_change.h) asks it whether to;
+    // one it answers false replaces none (ReplaceNoCopy).
+    void BackUpAll(const MassChangeAnswer& onMassChange = nullptr);
     // Forgets what the run or action before left behind (a stop for lack of space, an
     // unplugged drive): each run and each single-file backup starts from here.
     void ClearRunFlags();
@@ -179,6 +182,10 @@ public:
     bool NoSpace = false;          // a file of the last run did not fit: no "Backup complete"
     bool SpaceRanOut = false;      // a file of this run did not fit: it is not complete
     std::string UnavailableDrive;  // "N:" once a network drive was found unplugged
+    // Most copies would have been replaced at once and the run was told not to: a file
+    // whose copy is out of date is listed as not replaced instead of copied, and a file
+    // without a copy is copied as ever.
+    bool ReplaceNoCopy = false;
 
     // What the run under way (or the last one) did, for the run log.
     RunStats Stats;
@@ -190,6 +197,7 @@ public:
         counts.checked = Stats.checked;
         counts.copied = Stats.copied;
         counts.notBackedUp = static_cast<long>(Stats.notBackedUp.size());
+        counts.notReplaced = Stats.massChanged;
         return counts;
     }
 

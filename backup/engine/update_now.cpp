@@ -20,6 +20,13 @@ std::string LastBackupText(platform::Clock& clock, platform::Locale& locale) {
            locale.FormatTime(TimeOnly(now));
 }
 
+std::string MassChangeQuestion(const MassChange& change) {
+    return std::to_string(change.replaced) + " of " + std::to_string(change.copies) +
+           " backed-up files have changed since the last backup. This can happen when files "
+           "are encrypted or damaged all at once.\n\nReplace their backup copies now? The "
+           "current copies will be kept as previous versions.";
+}
+
 void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
                BackupEngine& engine, Exclusions& exclusions, bool& failed,
                const std::function<void()>& scheduleAfterRun) {
@@ -34,7 +41,12 @@ void UpdateNow(AppContext& app, ListView& view, const BackupListFile& listFile,
     BeginRun(app, failed);
     RunSteps steps;
     try {
-        engine.BackUpAll();
+        engine.BackUpAll([&ui](const MassChange& change) {
+            return ui.MessageBox(MassChangeQuestion(change),
+                                 platform::kMbYesNo | platform::kMbIconQuestion |
+                                     platform::kMbDefaultButton2,
+                                 kProductName) == platform::kIdYes;
+        });
         engine.RescanFolders();
         if (engine.StopRequested()) {
             // Exit during the run: the exit goes on once the run has unwound.

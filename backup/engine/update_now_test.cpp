@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "backup/startup/form1.h"
+#include "tests/fixtures/changed_copies.h"
 #include "tests/fixtures/engine_test_world.h"
 
 namespace tolvane {
@@ -11,6 +13,7 @@ namespace {
 
 using platform::kIdNo;
 using platform::kIdYes;
+using testing::ChangedCopies;
 using testing::EngineWorld;
 using testing::kListFile;
 using testing::kMonday;
@@ -198,6 +201,103 @@ TEST_F(UpdateNowTest, AnUnexpectedErrorGivesTheWindowBackAndIsNotCalledComplete)
     w.ui.ExpectMessage("Backup complete");
     PressUpdateNow();  // and the next run works
     EXPECT_EQ(w.Setting("Settings", "Error"), "");
+}
+
+
+std::string MassQuestion(int replaced, int copies) {
+    return std::to_string(replaced) + " of " + std::to_string(copies) +
+           " backed-up files have changed since the last backup. This can happen when files "
+           "are encrypted or damaged all at once.\n\nReplace their backup copies now? The "
+           "current copies will be kept as previous versions.";
+}
+
+// Most copies about to be replaced at once: more than half the copies, and at least 50.
+// Files without a copy and excluded files count for neither side.
+TEST(UpdateNowMassChange, AsksOnlyWhenMostCopiesWouldBeReplacedAndYesReplacesThem) {
+    struct Case {
+        const char* what;
+        int copies, changed, fresh, excludedChanged;
+        int asked;  // the replaced count in the question; 0: no question
+        bool changedFirst = false;
+    } cases[] = {
+        {"exactly half", 100, 50, 0, 0, 0},
+        {"exactly half, the changed first", 100, 50, 0, 0, 0, true},
+        {"just over half", 100, 51, 0, 0, 51},
+        {"just over half, the changed first", 100, 51, 0, 0, 51, true},
+        {"49 changed, all of them", 49, 49, 0, 0, 0},
+        {"49 changed of 59, the changed first", 59, 49, 0, 0, 0, true},
+        {"50 changed, all of them", 50, 50, 0, 0, 50},
+        {"new files are no copies", 50, 50, 100, 0, 50},
+        {"excluded files are passed over", 120, 70, 0, 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineWorld w;
+        const ChangedCopies files(w, c.copies, c.changed, c.fresh, c.changedFirst);
+        for (int i = 0; i < c.excludedChanged; ++i) w.Put("NoBackup", files.changed[i], "1");
+        w.Start(files.lines);
+        if (c.asked)
+            w.ui.ExpectMessage(MassQuestion(c.asked, c.copies - c.excludedChanged), kIdYes);
+        w.ui.ExpectMessage("Backup complete");
+        w.form().Command1[2].PerformClick();
+        EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+        ASSERT_EQ(w.ui.Messages().size(), c.asked ? 2u : 1u);
+        if (c.asked) {
+            const auto& box = w.ui.Messages()[0];
+            EXPECT_EQ(box.Buttons(), platform::kMbYesNo);
+            EXPECT_EQ(box.Icon(), platform::kMbIconQuestion);
+            EXPECT_EQ(box.DefaultButton(), 2) << "replacing is not the default";
+            EXPECT_EQ(box.title, "Tolvane");
+        }
+        EXPECT_EQ(files.Replaced(w), c.changed - c.excludedChanged);
+        EXPECT_EQ(files.FreshCopied(w), c.fresh);
+        EXPECT_TRUE(w.Failures().empty());
+        EXPECT_EQ(w.Setting("Settings", "RunNotReplaced"), "");
+    }
+}
+
+TEST(UpdateNowMassChange, NoReplacesNoCopyTellsEachFileAndLeavesTheTrayAtAttention) {
+    EngineWorld w;
+    const ChangedCopies files(w, 60, 60, 2);
+    w.Start(files.lines);
+    w.ui.ExpectMessage(MassQuestion(60, 60), kIdNo);
+    w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();
+    EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+
+    EXPECT_EQ(files.Replaced(w), 0) << "every copy keeps its old contents";
+    EXPECT_EQ(files.FreshCopied(w), 2) << "files without a copy are copied";
+    const std::vector<std::string> failures = w.Failures();
+    ASSERT_EQ(failures.size(), 4u * 60);
+    EXPECT_EQ(std::vector<std::string>(failures.begin(), failures.begin() + 4),
+              (std::vector<std::string>{"Not replaced, most files changed at once :",
+                                        "C:\\Docs\\f1000.txt",
+                                        "Backup copy kept. Update now asks before replacing it",
+                                        ""}));
+    EXPECT_TRUE(w.form2().IsVisible());
+    EXPECT_EQ(w.Setting("Settings", "Error"), "1");
+    EXPECT_EQ(w.Setting("Settings", "RunError"), "1");
+    EXPECT_EQ(w.Setting("Settings", "RunNotReplaced"), "60");
+    const std::string log = w.os.files.Content("C:\\Tolvane\\Tolvane.log");
+    EXPECT_NE(log.find(", Update now: 62 files checked, 2 copied, 10 bytes copied, 60 not backed "
+                       "up\r\n  Most files changed at once (60 of 60 backed-up files): no backup "
+                       "copy was replaced, as the user answered No\r\n  C:\\Docs\\f1000.txt: Not "
+                       "replaced, most files changed at once\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(w.form().TrayHealth().state, TrayState::Attention);
+    EXPECT_EQ(w.form().TrayHealth().cause, AttentionCause::MassChange);
+
+    // Asked again at the next run; Yes replaces them all and the state is good again.
+    w.form2().Command1.PerformClick();
+    w.ui.ExpectMessage(MassQuestion(60, 62), kIdYes);
+    w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();
+    EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+    EXPECT_EQ(files.Replaced(w), 60);
+    EXPECT_TRUE(w.Failures().empty());
+    EXPECT_EQ(w.Setting("Settings", "RunNotReplaced"), "");
+    EXPECT_NE(w.form().TrayHealth().state, TrayState::Attention);
 }
 
 }  // namespace

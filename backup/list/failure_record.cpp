@@ -12,6 +12,8 @@ const char* HeadingOf(FailureRecord::Group group) {
             return kNetworkHeading;
         case FailureRecord::Group::NotFound:
             return kNotFoundHeading;
+        case FailureRecord::Group::NotReplaced:
+            return kNotReplacedHeading;
         case FailureRecord::Group::Unable:
             break;
     }
@@ -25,6 +27,7 @@ void FailureRecord::ShowIn(FailureList& list) const {
     list.AddFailure(path);
     if (group == Group::Unable) list.AddFailure(why);
     if (group == Group::Newer) list.AddFailure("Not backed up");
+    if (group == Group::NotReplaced) list.AddFailure(kNotReplacedRow);
     list.AddFailure("");
 }
 

@@ -13,6 +13,9 @@ inline constexpr char kNewerHeading[] = "Backup file is newer then current file 
 inline constexpr char kNetworkHeading[] = "Network Drive unavailable:";
 inline constexpr char kNotFoundHeading[] = "File Not found :";
 inline constexpr char kUnableHeading[] = "Unable to backup :";
+inline constexpr char kNotReplacedHeading[] = "Not replaced, most files changed at once :";
+// The row under the path of a copy not replaced.
+inline constexpr char kNotReplacedRow[] = "Backup copy kept. Update now asks before replacing it";
 
 struct FailureRecord {
     enum class Group {
@@ -20,6 +23,8 @@ struct FailureRecord {
         Network,   // a network drive is unplugged: names the drive, counts no file
         NotFound,  // the file (or a watched folder) is not there
         Unable,    // anything else, with why
+        // most copies would have been replaced at once, and this one was kept as it was
+        NotReplaced,
     };
 
     static FailureRecord NewerCopyKept(const std::string& path) { return {Group::Newer, path, ""}; }
@@ -30,6 +35,9 @@ struct FailureRecord {
     static FailureRecord NotFound(const std::string& path) { return {Group::NotFound, path, ""}; }
     static FailureRecord Unable(const std::string& path, const std::string& why) {
         return {Group::Unable, path, why};
+    }
+    static FailureRecord NotReplaced(const std::string& path) {
+        return {Group::NotReplaced, path, ""};
     }
 
     // Its rows: the heading, the path, a row of why where the group has one, and an

@@ -32,6 +32,10 @@ TEST(FailureRecordTest, EachGroupShowsItsRowsAndGivesTheLogItsReason) {
         {FailureRecord::Unable("C:\\locked.txt", "Permission Denied"),
          {"Unable to backup :", "C:\\locked.txt", "Permission Denied", ""},
          "Permission Denied"},
+        {FailureRecord::NotReplaced("C:\\a.txt"),
+         {"Not replaced, most files changed at once :", "C:\\a.txt",
+          "Backup copy kept. Update now asks before replacing it", ""},
+         "Not replaced, most files changed at once"},
         {FailureRecord::NetworkDrive("n:\\"), {"Network Drive unavailable:", "n:\\", ""}, nullptr},
     };
     for (const Case& c : cases) {

@@ -73,6 +73,14 @@ Health WorkOutHealth(const HealthInputs& in, const std::string& dateText,
         health.line = "No backup has been made yet";
         return health;
     }
+    if (in.last.countsKnown && in.last.counts.notReplaced > 0) {
+        // Before the files left behind: those are the very files, and the user's answer is
+        // what the backup waits for.
+        health.state = TrayState::Attention;
+        health.cause = AttentionCause::MassChange;
+        health.line = "Backup waits: most files changed at once";
+        return health;
+    }
     const bool leftFiles = !in.last.allBackedUp;
     const long long age = SecondsBetween(in.last.when, in.now);
     if (leftFiles) {
@@ -141,6 +149,9 @@ std::string Health::BalloonText() const {
             return "The backup is late: l" + line.substr(1) + ".";
         case AttentionCause::NeverBackedUp:
             return "No backup has been made yet of the files in the list.";
+        case AttentionCause::MassChange:
+            return "Most files changed at once, so their backup copies were not replaced. The "
+                   "backup waits for you to choose Update now.";
         case AttentionCause::None:
             break;
     }

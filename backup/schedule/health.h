@@ -1,6 +1,7 @@
 #pragma once
 // The backup's state at a glance, for the tray icon and its tip: running while a run
-// copies; attention when the last backup left files behind, is older than the schedule
+// copies; attention when the last backup held back copies because most files changed at
+// once, left files behind, is older than the schedule
 // promises, or was never made while files are listed; good otherwise. Worked out from
 // the settings alone (no file is looked at), so it costs nothing at a tick.
 #include <string>
@@ -14,7 +15,8 @@ namespace tolvane {
 enum class TrayState { Good, Attention, Running };
 
 // Why the state is attention.
-enum class AttentionCause { None, FilesNotBackedUp, Overdue, NeverBackedUp };
+// MassChange: most files changed at once, and the last run replaced none of their copies.
+enum class AttentionCause { None, FilesNotBackedUp, Overdue, NeverBackedUp, MassChange };
 
 struct HealthInputs {
     int mode = 3;               // the update mode (Settings/Option); 3: by hand only

@@ -74,7 +74,9 @@ void HealthTray::TaskbarCreated() {
 void HealthTray::BalloonClicked() {
     source_.ShowSettings();
     // Files were left behind: the list of them beside the settings.
-    if (health_.cause == AttentionCause::FilesNotBackedUp && source_.FailuresListed())
+    if ((health_.cause == AttentionCause::FilesNotBackedUp ||
+         health_.cause == AttentionCause::MassChange) &&
+        source_.FailuresListed())
         source_.ShowFailures();
 }
 

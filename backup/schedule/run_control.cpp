@@ -168,7 +168,9 @@ RunSteps RunControl::BackUpEverything() {
             steps.BrokeOff(error.what());
         }
     };
-    step([&] { engine_.BackUpAll(); });
+    // Nobody is there to be asked whether most copies may be replaced at once: none is,
+    // and the backup waits for "Update now" (the tray tells why).
+    step([&] { engine_.BackUpAll([](const MassChange&) { return false; }); });
     step([&] { PutCheck(view_, exclusions_, app_.toolkit, true); });
     engine_.StopBackup = false;
     step([&] { engine_.RescanFolders(); });

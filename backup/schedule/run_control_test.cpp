@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "backup/startup/form1.h"
+#include "tests/fixtures/changed_copies.h"
 #include "tests/fixtures/engine_test_world.h"
+#include "tray/subclass.h"
 
 namespace tolvane {
 namespace {
@@ -828,6 +831,56 @@ TEST(DeclinedPromptReportTest, TheReportTellsOfTheLastRunThatRan) {
         ASSERT_NE(w.ui.LastMessage(), nullptr);
         EXPECT_EQ(w.ui.LastMessage()->text.substr(0, std::string(c.report).size()), c.report);
     }
+}
+
+
+// Nobody is there to say whether most copies may be replaced at once: a scheduled run
+// replaces none, copies the new files, and tells the tray, the log and the run record;
+// the user's "Update now" then asks, and Yes replaces them.
+TEST(ScheduledMassChange, ReplacesNothingTellsTheTrayLogAndRecordAndWaitsForUpdateNow) {
+    EngineWorld w;
+    const testing::ChangedCopies files(w, 60, 60, 2);
+    w.Put("Settings", "Backup", "1");
+    w.Put("Settings", "Option", "2");
+    w.Put("Settings", "LastDay", "1/14/2024");
+    w.Put("Settings", "Wait", "0");
+    w.Start(files.lines);
+    ASSERT_TRUE(w.ui.FireTimer(w.form().Timer1));
+    EXPECT_TRUE(w.ui.Messages().empty()) << "nobody is asked";
+
+    EXPECT_EQ(files.Replaced(w), 0);
+    EXPECT_EQ(files.FreshCopied(w), 2);
+    std::vector<std::string> balloons;
+    for (const auto& call : w.ui.NotifyCalls())
+        if (call.data.uFlags & tray::kNifInfo) balloons.push_back(call.data.szInfo);
+    EXPECT_EQ(balloons, std::vector<std::string>{
+                            "Most files changed at once, so their backup copies were not "
+                            "replaced. The backup waits for you to choose Update now."});
+    EXPECT_EQ(w.form().TrayHealth().state, TrayState::Attention);
+    EXPECT_EQ(w.form().TrayHealth().Tip(), "Tolvane\nBackup waits: most files changed at once");
+    const std::string log = w.os.files.Content("C:\\Tolvane\\Tolvane.log");
+    EXPECT_NE(log.find(", scheduled: 62 files checked, 2 copied, 10 bytes copied, 60 not backed "
+                       "up\r\n  Most files changed at once (60 of 60 backed-up files): no backup "
+                       "copy was replaced; the backup waits for Update now\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(w.Setting("Settings", "RunNotReplaced"), "60");
+    EXPECT_EQ(w.Setting("Settings", "RunError"), "1");
+    EXPECT_TRUE(w.form2().IsVisible()) << "the files not replaced are listed";
+    EXPECT_EQ(w.Failures().at(0), "Not replaced, most files changed at once :");
+
+    w.form2().Command1.PerformClick();
+    w.ui.ExpectMessage(std::to_string(60) + " of 62 backed-up files have changed since the last "
+                           "backup. This can happen when files are encrypted or damaged all at "
+                           "once.\n\nReplace their backup copies now? The current copies will be "
+                           "kept as previous versions.",
+                       kIdYes);
+    w.ui.ExpectMessage("Backup complete");
+    w.form().Command1[2].PerformClick();
+    EXPECT_EQ(w.ui.ScriptedMessagesLeft(), 0u);
+    EXPECT_EQ(files.Replaced(w), 60);
+    EXPECT_EQ(w.Setting("Settings", "RunNotReplaced"), "");
+    EXPECT_NE(w.form().TrayHealth().state, TrayState::Attention);
 }
 
 }  // namespace

@@ -554,7 +554,8 @@ int main(int argc, char** argv) {
         if (failed) std::printf("warning: %d failure rows\n", view.FailureCount());
         const double bareQueries = BareQueries(os.files, files, bare);
         const auto start = Clock::now();
-        engine.BackUpAll();
+        // As a scheduled run does it: counted first for copies replaced at once.
+        engine.BackUpAll([](const tolvane::MassChange&) { return false; });
         const double noChange = Since(start);
 
         std::printf("\n%s, under Wine (%d copy workers):\n", tree.what.c_str(),

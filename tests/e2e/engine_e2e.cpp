@@ -650,3 +650,54 @@ TEST_F(EngineE2E, TheRunLogTellsTheRunAndEachFileNotBackedUp) {
 }
 
 }  // namespace
+
+// A run that would replace most copies at once (files encrypted all together, say) asks
+// first; on No every copy keeps its old contents and each file is listed as not replaced.
+TEST_F(EngineE2E, UpdateNowOverMostCopiesChangedAsksAndNoReplacesNone) {
+    const std::string src = folder_ + "\\src\\encrypted";
+    const int kFiles = 60;
+    const platform::FileTime later{kOldTime.ticks + 10000000ull * 3600};
+    std::vector<std::string> lines;
+    ASSERT_TRUE(driver::MakeFolders(MirrorOf(src)));
+    for (int i = 0; i < kFiles; ++i) {
+        lines.push_back(src + "\\file" + std::to_string(100 + i) + ".txt");
+        Source(lines.back(), "scrambled " + std::to_string(i), later);
+        ASSERT_EQ(platform::kErrorSuccess,
+                  fs_.WriteFile(MirrorOf(lines.back()), "good " + std::to_string(i), false));
+        ASSERT_EQ(platform::kErrorSuccess, fs_.SetLastWriteTime(MirrorOf(lines.back()), kOldTime));
+    }
+    WriteList(lines);
+    auto& program = Start("");
+    driver::Window main = MainWindow(program, true);
+    ASSERT_NE(main, 0u);
+
+    driver::Command(main, ui::ControlId("Command1", 2));
+    auto question = driver::WaitForMessageBox(program, 60000);
+    ASSERT_TRUE(question.has_value()) << "no question";
+    EXPECT_EQ(question->text.rfind("60 of 60 backed-up files have changed since the last backup.", 0),
+              0u)
+        << question->text;
+    std::vector<int> buttons;
+    for (const auto& button : question->buttons) buttons.push_back(button.first);
+    EXPECT_EQ(buttons, (std::vector<int>{6, 7})) << "Yes and No";
+    driver::Answer(*question, 7);  // No
+    auto done = driver::WaitForMessageBox(program, 60000);
+    ASSERT_TRUE(done.has_value());
+    EXPECT_EQ(done->text, "Backup complete");
+    driver::Answer(*done, 1);
+
+    for (int i = 0; i < kFiles; ++i) {
+        std::string copy;
+        ASSERT_EQ(platform::kErrorSuccess, fs_.ReadFile(MirrorOf(lines[i]), &copy)) << lines[i];
+        EXPECT_EQ(copy, "good " + std::to_string(i)) << lines[i];
+    }
+    driver::Window failures = FailureWindow(program);
+    ASSERT_NE(failures, 0u) << "no failure window";
+    const auto rows = driver::ListBoxRows(Control(failures, "List1"));
+    ASSERT_EQ(rows.size(), 4u * kFiles);
+    EXPECT_EQ(rows[0], "Not replaced, most files changed at once :");
+    EXPECT_EQ(rows[1], lines[0]);
+    driver::Command(failures, ui::ControlId("Command1"));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::IsVisible(main); }, kWait));
+    ExitThroughButton(program, main);
+}
