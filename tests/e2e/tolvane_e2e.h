@@ -28,10 +28,10 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = driver::ThisProgramFolder() + "\\e2e-work\\" + info->test_suite_name() + "." +
                   info->name();
+        // What an earlier run of the test left (copies, versions, the log) is gone first:
+        // a copy left from before would make a first run a second one.
+        driver::RemoveTree(folder_);
         ASSERT_TRUE(driver::MakeFolders(folder_));
-        for (const char* name : {"Backup.list", "Backup.list.tmp", "Backup.list.tmp2",
-                                 "Backup.list.bak", "syc.ini", "Backupkey.reg", "Uninstall.txt"})
-            driver::RemoveFile(File(name));
         ASSERT_TRUE(driver::CopyFileTo(TolvaneExe(), File("Tolvane.exe")))
             << "no program at " << TolvaneExe();
         driver::ClearSettings();
