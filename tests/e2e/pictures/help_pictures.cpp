@@ -131,22 +131,8 @@ bool Put(const std::string& path, const std::string& bytes, const platform::Date
     if (!driver::MakeFolders(path.substr(0, path.rfind('\\'))) ||
         !driver::WriteFileBytes(path, bytes))
         return false;
-    SYSTEMTIME local{};
-    local.wYear = static_cast<WORD>(when.year);
-    local.wMonth = static_cast<WORD>(when.month);
-    local.wDay = static_cast<WORD>(when.day);
-    local.wHour = static_cast<WORD>(when.hour);
-    local.wMinute = static_cast<WORD>(when.minute);
-    local.wSecond = static_cast<WORD>(when.second);
-    FILETIME localTime{}, time{};
-    if (!::SystemTimeToFileTime(&local, &localTime) || !::LocalFileTimeToFileTime(&localTime, &time))
-        return false;
-    HANDLE file = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool set = ::SetFileTime(file, nullptr, nullptr, &time) != FALSE;
-    ::CloseHandle(file);
-    return set;
+    return driver::SetLocalLastWrite(path, when.year, when.month, when.day, when.hour,
+                                     when.minute, when.second);
 }
 
 // The next message box, answered; its window is captured first when `name` is given.
