@@ -125,6 +125,14 @@ if(E2E_SOURCES)
   endforeach()
 endif()
 
+# The help page's pictures (scripts/help-pictures.sh): the real program's windows, taken
+# under Wine from a world of files with fixed names and dates.
+add_executable(help_pictures tests/e2e/pictures/help_pictures.cpp)
+target_link_libraries(help_pictures PRIVATE tolvane_backup tolvane_window_driver tolvane_win32)
+if(TARGET Tolvane)
+  add_dependencies(help_pictures Tolvane)
+endif()
+
 # The benchmarks (scripts/bench-*.sh) are not run by the tests, but every build makes
 # them, so a change that breaks one is seen at once.
 add_executable(startup_bench tests/bench/startup_bench.cpp)

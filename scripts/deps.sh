@@ -22,6 +22,7 @@ case "$(import -version 2>/dev/null || true)" in
   *) need+=(imagemagick) ;;
 esac
 have chromium || need+=(chromium)  # the help page is checked in a real browser
+have optipng || need+=(optipng)  # the help page's pictures (scripts/help-pictures.sh)
 have zip || need+=(zip)        # the release (scripts/release.sh)
 have unzip || need+=(unzip)    # and its test, which unpacks it
 if [ ${#need[@]} -gt 0 ]; then

@@ -18,6 +18,7 @@
 #include "backup/report/form8.h"
 #include "backup/schedule/notices.h"
 #include "backup/listmgmt/form6.h"
+#include "backup/listmgmt/version_window.h"
 #include "backup/startup/startup.h"
 #include "shutdown/form1.h"
 #include "tests/fakes/fake_os.h"
@@ -260,6 +261,15 @@ TEST_F(EveryWindow, TheBackupProgramsWindowsFitAtThisDpi) {
     Check(countdown, "the countdown notice");
     Check(main.runs().form5(), "the backup-in-progress notice");
     Check(main.listCommands().picker(), "the folder picker");
+    // The version window as a restore fills it, with a long name and the widest rows.
+    tolvane::VersionWindow& versions = main.listCommands().modes().versionWindow();
+    versions.Label1.SetCaption(
+        "Choose the copy of Quarterly budget and forecast (final version).xlsx to restore:");
+    versions.List1.Clear();
+    versions.List1.AddItem("Current backup copy, 12/28/2024 11:59:59 PM, 1,234,567 KB");
+    versions.List1.AddItem("12/27/2024 10:00:00 AM, 1,234,000 KB");
+    versions.List1.SetListIndex(0);
+    Check(versions, "the version window");
 }
 
 TEST_F(EveryWindow, TheShutdownProgramsWindowFitsAtThisDpi) {

@@ -57,27 +57,6 @@ void CaptureScreenIfAsked(const std::string& name) {
     RunUnix("/usr/bin/import -window root " + std::string(folder) + "/" + name + ".png");
 }
 
-// Sets a file's last-write time to a local date-time.
-bool SetLocalLastWrite(const std::string& path, WORD year, WORD month, WORD day, WORD hour,
-                       WORD minute, WORD second) {
-    SYSTEMTIME local{};
-    local.wYear = year;
-    local.wMonth = month;
-    local.wDay = day;
-    local.wHour = hour;
-    local.wMinute = minute;
-    local.wSecond = second;
-    FILETIME localTime{}, time{};
-    if (!::SystemTimeToFileTime(&local, &localTime) || !::LocalFileTimeToFileTime(&localTime, &time))
-        return false;
-    HANDLE file = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool set = ::SetFileTime(file, nullptr, nullptr, &time) != FALSE;
-    ::CloseHandle(file);
-    return set;
-}
-
 bool IsLink(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -515,8 +494,8 @@ TEST_F(ListMgmtE2E, OneFileWithVersionsIsRestoredFromTheVersionChosenInItsWindow
     const std::string saturday = versions + "\\a (2024-01-13 17.05.09).txt";
     Write(sunday, "sunday's");
     Write(saturday, "saturday's");
-    ASSERT_TRUE(SetLocalLastWrite(sunday, 2024, 1, 14, 8, 0, 0));
-    ASSERT_TRUE(SetLocalLastWrite(saturday, 2024, 1, 13, 17, 5, 9));
+    ASSERT_TRUE(driver::SetLocalLastWrite(sunday, 2024, 1, 14, 8, 0, 0));
+    ASSERT_TRUE(driver::SetLocalLastWrite(saturday, 2024, 1, 13, 17, 5, 9));
     Write(File("Backup.list"), a + "\r\n");
 
     auto& program = Start("");

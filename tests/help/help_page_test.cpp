@@ -2,7 +2,9 @@
 // of the page with a small checking script added at its end, at the size of a desktop
 // window and, framed, at the width of a phone (the browser's own window is never
 // narrower than 500 pixels), and prints the page back; the script's findings are read
-// from it. Screenshots of both sizes are left in the build folder for a person to look at.
+// from it. The page's pictures (backup/report/help/) lie beside the copy as they lie beside
+// the page in the program folder. Screenshots of both sizes are left in the build folder
+// for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,10 +49,10 @@ std::map<std::string, std::string> Findings(const std::string& dom) {
     return findings;
 }
 
-// Runs after the page has loaded and been laid out.
+// Runs once the page and its pictures have loaded (or failed to) and been laid out.
 const char kCheckScript[] = R"JS(
 <script>
-(function () {
+window.addEventListener('load', function () {
   var out = [];
   var root = document.documentElement;
   out.push('width=' + root.clientWidth);
@@ -81,12 +83,38 @@ const char kCheckScript[] = R"JS(
   document.querySelectorAll('main section').forEach(function (s) { sections.push('#' + s.id); });
   out.push('sections=' + sections.join(' '));
 
-  // Nothing from outside the file: no element that loads something, nothing loaded.
+  // Nothing from outside the program folder: the only things loaded are the pictures of
+  // the folder help/ beside the page.
   var outside = [];
+  var helpFolder = new URL('help/', document.baseURI).href;
   document.querySelectorAll('[src], [srcset], link, object, embed, iframe').forEach(
-      function (e) { outside.push(e.tagName); });
-  performance.getEntriesByType('resource').forEach(function (r) { outside.push(r.name); });
+      function (e) {
+        if (e.tagName !== 'IMG' || e.hasAttribute('srcset') ||
+            !/^help\/[A-Za-z0-9-]+\.png$/.test(e.getAttribute('src'))) outside.push(e.tagName);
+      });
+  performance.getEntriesByType('resource').forEach(function (r) {
+    if (r.name.indexOf(helpFolder) !== 0) outside.push(r.name);
+  });
   out.push('outside=' + outside.join(' '));
+
+  // Every picture: where it is (its section), and what is wrong with it: not loaded, no
+  // words for those who cannot see it, no size given before it loads, wider than the page.
+  var pictures = [], badPictures = [];
+  document.querySelectorAll('img').forEach(function (img) {
+    var src = img.getAttribute('src');
+    var section = img.closest('section');
+    pictures.push((section ? '#' + section.id : '-') + '=' + src);
+    var wrong = [];
+    if (!img.complete || img.naturalWidth === 0) wrong.push('not loaded');
+    if (!(img.getAttribute('alt') || '').trim()) wrong.push('no alt text');
+    if (!img.hasAttribute('width') || !img.hasAttribute('height')) wrong.push('no width/height');
+    var box = img.getBoundingClientRect();
+    if (box.width > root.clientWidth || box.right > root.clientWidth + 0.5)
+      wrong.push('wider than the page: ' + Math.round(box.width) + ' px');
+    if (wrong.length) badPictures.push(src + ': ' + wrong.join(', '));
+  });
+  out.push('pictures=' + pictures.join(' '));
+  out.push('badpictures=' + badPictures.join(' | '));
 
   var text = document.body.innerText;
   var missing = [];
@@ -101,7 +129,7 @@ const char kCheckScript[] = R"JS(
     pre.textContent = out.join('\n');
     document.body.appendChild(pre);
   }
-})();
+});
 </script>
 )JS";
 
@@ -174,6 +202,8 @@ protected:
         std::ofstream(work_ / "check.html", std::ios::binary) << page;
         std::ofstream(work_ / "phone-check.html", std::ios::binary) << PhoneFrame("check.html");
         fs::copy_file(TOLVANE_HELP_PAGE, work_ / "Tolvane.htm");
+        const fs::path pictures = fs::path(TOLVANE_HELP_PAGE).parent_path() / "help";
+        if (fs::exists(pictures)) fs::copy(pictures, work_ / "help", fs::copy_options::recursive);
         std::ofstream(work_ / "phone.html", std::ios::binary) << PhoneFrame("Tolvane.htm");
     }
 
@@ -229,8 +259,27 @@ TEST_F(HelpPage, ReadsWellAtPhoneAndDesktopSizes) {
         EXPECT_EQ(findings["overflow"], "0") << "the page scrolls sideways";
         EXPECT_GE(std::stod(findings["fontpx"]), 14.0) << "the text is too small to read";
         EXPECT_EQ(findings["badlinks"], "") << "links that do not land";
-        EXPECT_EQ(findings["outside"], "") << "the page loads something from outside the file";
+        EXPECT_EQ(findings["outside"], "")
+            << "the page loads something from outside the program folder";
+        EXPECT_EQ(findings["badpictures"], "");
     }
+}
+
+// Each window is shown where the page describes it. A picture that is missing from the
+// folder fails here and above ("not loaded").
+TEST_F(HelpPage, ShowsEachWindowWhereItIsDescribed) {
+    auto findings = Check(false);
+    ASSERT_FALSE(findings.empty());
+    for (const char* placed :
+         {"#main-window=help/main-window.png", "#adding=help/folder-picker.png",
+          "#versions=help/version-window.png", "#failures=help/failure-window.png",
+          "#report=help/report.png", "#health=help/tray-good.png",
+"#health=help/tray-attention.png"}) {
+        EXPECT_NE((" " + findings["pictures"] + " ").find(std::string(" ") + placed + " "),
+                  std::string::npos)
+            << placed << " in " << findings["pictures"];
+    }
+    EXPECT_EQ(findings["badpictures"], "");
 }
 
 TEST_F(HelpPage, ContentsListEverySectionAndEveryLinkLands) {

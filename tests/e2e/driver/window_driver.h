@@ -141,6 +141,9 @@ bool RemoveFile(const std::string& path);
 bool RemoveTree(const std::string& path);
 std::uint32_t Attributes(const std::string& path);  // 0xFFFFFFFF when missing
 bool SetAttributes(const std::string& path, std::uint32_t attributes);
+// Sets a file's last-write time to a date and time of the local time zone.
+bool SetLocalLastWrite(const std::string& path, int year, int month, int day, int hour,
+                       int minute, int second);
 bool CopyFileTo(const std::string& from, const std::string& to);
 // Renames a file or a folder (MoveFileA).
 bool RenamePath(const std::string& from, const std::string& to);
