@@ -481,7 +481,7 @@ TEST_F(ListMgmtE2E, CheckedRowsAreRestoredAndDeletedThroughTheButtons) {
 
 namespace {
 
-TEST_F(ListMgmtE2E, OneFileWithVersionsIsRestoredFromTheVersionChosenInItsWindow) {
+TEST_F(ListMgmtE2E, AVersionChosenInItsWindowIsRestored) {
     const std::string a = src_ + "\\a.txt";
     Write(a, "first copy");
     ASSERT_TRUE(driver::MakeFolders(Mirror(src_)));
