@@ -367,6 +367,13 @@ TEST_F(EngineE2E, ExitDuringUpdateNowStopsTheRunAndEndsTheProgramPromptly) {
     driver::Window main = MainWindow(program, true);
     ASSERT_NE(main, 0u);
     ASSERT_NO_FATAL_FAILURE(PressUpdateNowOnceEnabled(main));
+    // Every copy there is older than its file: most copies at once, so the run asks before
+    // it replaces them, and Yes lets it.
+    auto question = driver::WaitForMessageBox(program, 60000);
+    ASSERT_TRUE(question.has_value());
+    ASSERT_NE(question->text.find("backed-up files have changed"), std::string::npos)
+        << question->text;
+    driver::Answer(*question, 6);  // Yes
     ASSERT_TRUE(driver::WaitUntil([&] { return done() >= 200; }, 60000));
 
     const int before = done();

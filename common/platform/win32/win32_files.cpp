@@ -293,25 +293,29 @@ long Win32FileSystem::GetLastWriteTime(const std::string& path, FileTime* time) 
     return ERROR_SUCCESS;
 }
 
-long Win32FileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
-    // Writing attributes only: a file another program holds open can still be touched.
+namespace {
+
+// Sets one of a file's times, writing attributes only: a file another program holds open
+// can still be touched. Which time: `lastAccess` or else the last-write time.
+long SetOneTime(const std::string& path, FileTime time, bool lastAccess) {
     ScopedFile file =
         Open(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!file) return LastErrorOr();
     const FILETIME ft = ToFiletime(time);
     ::SetLastError(0);
-    return Status(::SetFileTime(file.get(), nullptr, nullptr, &ft));
+    return Status(::SetFileTime(file.get(), nullptr, lastAccess ? &ft : nullptr,
+                                lastAccess ? nullptr : &ft));
+}
+
+}  // namespace
+
+long Win32FileSystem::SetLastWriteTime(const std::string& path, FileTime time) {
+    return SetOneTime(path, time, false);
 }
 
 long Win32FileSystem::SetLastAccessTime(const std::string& path, FileTime time) {
-    ScopedFile file =
-        Open(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-    if (!file) return LastErrorOr();
-    const FILETIME ft = ToFiletime(time);
-    ::SetLastError(0);
-    return Status(::SetFileTime(file.get(), nullptr, &ft, nullptr));
+    return SetOneTime(path, time, true);
 }
 
 long Win32FileSystem::GetFileSize(const std::string& path, std::uint64_t* size) {
