@@ -178,14 +178,10 @@ void SelectionModes::CommonEnd(bool listEmptied) {
 }
 
 void SelectionModes::RestoreChosenCopy(const std::string& source) {
-    const std::string mirror = NoMirrorReason(source).empty()
-                                   ? MirrorPath(c_.app.programFolder, source)
-                                   : std::string();
+    // Empty for a line with no place in the mirror tree (MirrorPath tells it).
+    const std::string mirror = MirrorPath(c_.app.programFolder, source);
     std::vector<KeptVersion> kept;
-    if (!mirror.empty()) {
-        Versions versions(c_.app.os.files, c_.app.os.clock, c_.app.programFolder);
-        kept = versions.Of(mirror);
-    }
+    if (!mirror.empty()) kept = c_.engine.KeptVersions().Of(mirror);
     if (kept.empty()) {
         RestoreFile(source);
         return;
@@ -221,8 +217,7 @@ bool SelectionModes::SourceNeedsKeeping(const std::string& mirror,
         same(restored.size, restored.lastWrite))
         return false;
     // Back and forth between versions: what the source holds is one of them already.
-    Versions versions(c_.app.os.files, c_.app.os.clock, c_.app.programFolder);
-    for (const KeptVersion& version : versions.Of(mirror))
+    for (const KeptVersion& version : c_.engine.KeptVersions().Of(mirror))
         if (same(version.size, version.lastWrite)) return false;
     return true;
 }
@@ -260,8 +255,7 @@ void SelectionModes::RestoreFile(const std::string& source, const std::string& v
     // (unless the user keeps no versions: VersionDays 0). Without that keep the source is
     // not overwritten: losing it unseen is the worse fault.
     if (sourceExists && VersionDays(c_.app.settings) > 0 && SourceNeedsKeeping(backup, old, from)) {
-        Versions versions(files, c_.app.os.clock, c_.app.programFolder);
-        const long kept = versions.KeepCopyOf(backup, source);
+        const long kept = c_.engine.KeptVersions().KeepCopyOf(backup, source);
         if (kept != kErrorSuccess) {
             ui.MessageBox(MapFileError(kept).description + ". Unable to restore" + source,
                           platform::kMbOk, kProductName);
